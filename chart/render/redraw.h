@@ -1,0 +1,4 @@
+// The whole-chart redraw.
+#pragma once
+
+void redraw_chart();

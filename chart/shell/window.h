@@ -1,0 +1,27 @@
+// Framed text windows over the graphics screen, placed in character cells,
+// that save the picture under them and give it back when they close.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/graphics/graphics.h"
+
+struct ScreenWindow {
+    int16_t col, row, width, height;   // character cells; row 0 is the bottom line
+    int16_t save_under;
+    int16_t is_open;
+    const char* text;                  // lines separated by '\n'
+    GBox box;
+    SavedBox* saved;
+};
+
+extern ScreenWindow main_menu_window, data_window, titles_window, key_menu_window,
+    edit_titles_window, axes_window, regression_window, files_window;
+
+void set_window_geometry(ScreenWindow& w, int col, int row, int width, int height,
+                         const char* text);
+void open_window(ScreenWindow& w);
+void close_window(ScreenWindow& w);
+// 1 with an answer in text, 0 when cancelled (text unchanged).
+int prompt_input(const char* prompt, char* text, int max_length);
+int bad_value_message();

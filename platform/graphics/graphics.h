@@ -1,0 +1,77 @@
+// Pixel graphics surface: a framebuffer of colour indices with the drawing
+// operations the chart program uses, shown in a window when one can be opened.
+// Coordinates are signed 16-bit pixels, origin bottom left, y upward; boxes and
+// lines include both ends. Tests draw offscreen (FG_DISPLAY picks the mode).
+#pragma once
+
+#include <cstdint>
+
+struct GBox {
+    int16_t x1, y1, x2, y2;
+};
+
+enum WriteMode : int { MODE_REPLACE = 0, MODE_XOR = 3 };
+
+// Display types, one per family of FG_DISPLAY names.
+enum DisplayType : int {
+    DISPLAY_NONE = 0,
+    DISPLAY_HERC,
+    DISPLAY_CGAHIRES,
+    DISPLAY_CGAMEDRES,
+    DISPLAY_EGACOLOR,
+    DISPLAY_EGAMONO,
+    DISPLAY_VGA11,
+    DISPLAY_VGA12,
+    DISPLAY_VGA13,
+    DISPLAY_SVGA800,
+    DISPLAY_TOSHIBA,
+    DISPLAY_8514A,
+};
+
+// One row of the display-mode table.
+struct DisplayMode {
+    const char* name;       // without the FG_ prefix, upper case
+    DisplayType type;
+    int width, height;
+    int colours;
+    int foreground;         // colour_table[7]
+    int cell_width, cell_height;
+    double pixel_height;    // pixel proportions: height and width in one unit
+    double pixel_width;
+};
+
+// State valid between a successful graphics_init and graphics_term.
+extern GBox display_box;
+extern GBox char_box;
+extern int colour_table[16];
+extern DisplayType display_type;
+extern const DisplayMode* display_mode;
+
+// Looks a FG_DISPLAY value up (any case, FG_ prefix optional); null if unknown.
+const DisplayMode* find_display_mode(const char* name);
+
+// Opens the display chosen by FG_DISPLAY (unset: VGA12). Nonzero on success.
+int graphics_init();
+// Back to text mode: closes the window, if any. Safe to call more than once.
+void graphics_term();
+
+void fill_box(int colour, int mode, int mask, const GBox& box);
+void draw_line_clipped(int colour, int mode, int mask, int line_type,
+                       const GBox& line, const GBox& clip);
+void draw_box_outline(int colour, int mode, int mask, int line_type,
+                      const GBox& box, const GBox& clip);
+void draw_dot(int colour, int mode, int mask, int x, int y);
+int read_dot(int x, int y);
+void draw_char(int colour, int mode, int mask, int rotation, int x, int y,
+               unsigned char character, const GBox& clip);
+void draw_string(int colour, int mode, int mask, int rotation, int x, int y,
+                 const char* text, const GBox& clip);
+void draw_arc(int colour, int mode, int mask, int cx, int cy, int rx, int ry,
+              int start, int end, const GBox& clip);
+void flood_fill(int x, int y, int fill_colour, int boundary_colour);
+
+struct SavedBox;
+// A copy of the box's pixels; null when memory is short.
+SavedBox* fg_save(const GBox& box);
+// Puts the pixels back and frees the handle.
+void restore_box(SavedBox* saved);
