@@ -112,8 +112,11 @@ bool open_offscreen(const DisplayMode&, std::string& why)
     }
     install_signal_guards();
     make_raw();
-    std::fprintf(stderr, "%s: %s, drawing offscreen; keys come from this terminal\n",
-                 program_invocation_short_name, why.empty() ? "no window" : why.c_str());
+    static bool told = false;  // once a run, however often graphics starts
+    if (!told)
+        std::fprintf(stderr, "%s: %s, drawing offscreen; keys come from this terminal\n",
+                     program_invocation_short_name, why.empty() ? "no window" : why.c_str());
+    told = true;
     return true;
 }
 
