@@ -14,6 +14,8 @@ FILE* script_file;
 char script_line[122];
 int script_pos;
 
+void (*beep_sound)() = speaker_beep;
+
 namespace {
 
 bool script_given;        // a script was named on the command line
@@ -134,7 +136,7 @@ int get_key()
 
 void beep()
 {
-    speaker_beep();
+    beep_sound();
 }
 
 void fatal_error(const char* message)
