@@ -3,9 +3,14 @@
 #include "chart/shell/display.h"
 
 #include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
 
 #include "chart/shell/shell_test_support.h"
 #include "chart/shell/window.h"
+#include "platform/graphics/monitor.h"
 
 namespace {
 
@@ -114,6 +119,24 @@ TEST_F(DisplayTest, UnknownDisplayIsFatal)
             "Enter e.g. SET FG_DISPLAY=HERC before running PELTRANE\n"
             "\\(see PELTRANE.DOC for details\\)\n\n$");
     }
+}
+
+// A monitor that says on standard error when the screen goes back to text.
+bool open_quiet(const DisplayMode&, std::string&) { return true; }
+void say_closed() { [[maybe_unused]] ssize_t n = write(2, "text mode\n", 10); }
+void present_nothing() {}
+int no_key() { return KEY_NONE; }
+const Monitor telling_monitor = {"telling", open_quiet, say_closed, present_nothing, no_key, false};
+
+TEST_F(DisplayTest, CtrlBreakRestoresTextModeAndEndsAsInterrupted)
+{
+    EXPECT_EXIT(
+        {
+            monitor_override(&telling_monitor);
+            start_display();
+            std::raise(SIGINT);
+        },
+        ::testing::KilledBySignal(SIGINT), "^text mode\n$");
 }
 
 }  // namespace
