@@ -323,7 +323,7 @@ TEST(Reader, Continuations)
 TEST(Reader, LineLength)
 {
     const std::string one_column = "TITLEG:\nTITLEG:A\n";
-    auto line_of = [](size_t n) { return "7" + std::string(n - 1, ' '); };
+    auto line_of = [](size_t n) { return std::string(n - 1, ' ').insert(0, 1, '7'); };
     const Case cases[] = {
         {"499 characters", one_column + line_of(499) + "\n", "", [] { EXPECT_EQ(cell(0, 0), 7.0f); }},
         {"499 characters and CR LF", one_column + line_of(499) + "\r\n", "", nullptr},
@@ -475,6 +475,55 @@ TEST(ReaderDeathTest, FatalErrorEndsTheProgram)
     };
     EXPECT_EXIT(read_bad_file(), testing::ExitedWithCode(1),
                 "Fatal error in PELTRANE\n\nToo many values in a row\n");
+}
+
+}  // namespace
+
+namespace {
+
+std::string file_text(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    std::string text;
+    if (f == nullptr)
+        return text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+// The example files that come with the program read without an error.
+TEST(Reader, ExampleFiles)
+{
+    const char* dir = std::getenv("SOURCE_DIR");
+    const std::string examples = std::string(dir ? dir : ".") + "/examples/";
+    const struct {
+        const char* name;
+        int layout, kind, ncols, nrows, npairs, nfloat;
+    } files[] = {
+        {"GRAPH.ME", LAYOUT_GRC, KIND_BAR, 3, 6, 0, 2},
+        {"gcr.me", LAYOUT_GCR, KIND_BAR, 4, 3, 0, 0},
+        {"gr.me", LAYOUT_GR, KIND_SCATTER, 4, 5, 0, 0},
+        {"gc.me", LAYOUT_GC, KIND_BAR, 4, 3, 0, 0},
+        {"xy.me", LAYOUT_XY, KIND_SCATTER, 3, 7, 2, 1},
+        {"line.me", LAYOUT_XY, KIND_LINE, 2, 9, 1, 0},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        std::string text = file_text(examples + f.name);
+        ASSERT_FALSE(text.empty());
+        ASSERT_EQ(parse_text(text), "");
+        EXPECT_EQ(doc.layout, f.layout);
+        EXPECT_EQ(doc.chart_kind, f.kind);
+        EXPECT_EQ(doc.table.ncols, f.ncols);
+        EXPECT_EQ(doc.table.nrows, f.nrows);
+        EXPECT_EQ(doc.npairs, f.npairs);
+        EXPECT_EQ(doc.nfloat_titles, f.nfloat);
+        EXPECT_NE(doc.title[0][0], '\0');
+    }
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST(Writer, EdgeCases)
     start_document();
     add_column("v");
     for (int r = 0; r < 102; ++r)
-        add_row({static_cast<float>(r)}, ("r" + std::to_string(r)).c_str());
+        add_row({static_cast<float>(r)}, std::string("r").append(std::to_string(r)).c_str());
     text = formatted();
     EXPECT_NE(text.find("\n99.000000:r99\n100.000000\n101.000000\nMINX:"), std::string::npos);
 
