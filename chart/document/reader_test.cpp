@@ -359,6 +359,14 @@ TEST(Reader, OddBytes)
              expect_cells(1, {4, 5, MISSING_VALUE});
          }},
         {"NUL in a keyword", "XA\0XIS:OFF\n"s, "Out of memory (malloc failed)", nullptr},
+        {"NUL in column and row titles and values", "TITLEG:g\0h\nTITLEG:c\0d\n1:r\0s\nKEYPOS:\0" "5\n"
+                                                    "DATATYPE:G\0C\nPARMS:\0S\n"s, "Unknown PARMS switch", [] {
+             EXPECT_STREQ(doc.titleg, "g");
+             EXPECT_STREQ(doc.table.column_titles[0], "c");
+             EXPECT_STREQ(row_title(0), "r");
+             EXPECT_EQ(doc.keypos, 2);
+             EXPECT_EQ(doc.layout, LAYOUT_NOT_SET);
+         }},
         {"NUL at the start of a line is a blank line", "\0TITLE:x\n"s, "", [] { EXPECT_STREQ(doc.title[0], ""); }},
         {"NUL in a floating title", "TITLEF:1,2,0,a\0b\nTITLEF:1\0,2,0,x\n"s, "Syntax error in TITLEF", [] {
              ASSERT_EQ(doc.nfloat_titles, 1);
