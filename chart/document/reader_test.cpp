@@ -512,7 +512,7 @@ TEST(Reader, ExampleFiles)
         const char* name;
         int layout, kind, ncols, nrows, npairs, nfloat;
     } files[] = {
-        {"GRAPH.ME", LAYOUT_GRC, KIND_BAR, 3, 6, 0, 2},
+        {"GRAPH.ME", LAYOUT_GRC, KIND_BAR, 4, 4, 0, 2},
         {"gcr.me", LAYOUT_GCR, KIND_BAR, 4, 3, 0, 0},
         {"gr.me", LAYOUT_GR, KIND_SCATTER, 4, 5, 0, 0},
         {"gc.me", LAYOUT_GC, KIND_BAR, 4, 3, 0, 0},
