@@ -43,8 +43,9 @@ void draw_data_text(float x, float y, int rotation, const char* text)
 
 int label_decimals(double d)
 {
+    if (!(d > 0)) return 0;                     // from a data file
     double estimate = -std::trunc(std::log10(d));
-    if (!(estimate > 0)) estimate = 0;          // also NaN for d <= 0
+    if (!(estimate > 0)) estimate = 0;
     if (estimate > 60) estimate = 60;           // no float increment needs more
     int n = static_cast<int>(estimate);
     while (n < 5) {
