@@ -5,6 +5,7 @@ set -uo pipefail
 : "${PELTRANE:?PELTRANE must name the peltrane binary}"
 prog=$(realpath "$PELTRANE")
 unset DISPLAY WAYLAND_DISPLAY FG_DISPLAY
+SOURCE_DIR=$(realpath "${SOURCE_DIR:-.}")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -82,8 +83,27 @@ for mode in vga12 FG_VGA12 cgahires FG_HERC egacolor 8514a; do
     FG_DISPLAY=$mode run "FG_DISPLAY=$mode starts" 0 "" "" -- sales.me quit.txt
 done
 
-# The script lines after the one holding Q are never read as keys, and the
-# fatal message waits for no key when there is no keyboard.
+# A fatal error in the data file, after the display has started: text mode,
+# the message, and no wait (there is no keyboard), or the script's key.
+printf 'TITLE:a\nTITLE:b\nTITLE:c\n' >three_titles.me
+run "a fatal error in the data file" 1 "${banner}3 TITLEs"$'\n' "" -- three_titles.me
+run "a fatal error takes its key from the script" 1 "${banner}3 TITLEs"$'\n' "" \
+    -- three_titles.me quit.txt
+printf 'x\n' >no_columns.me
+run "a data line without column titles" 1 "${banner}Out of memory (malloc failed)"$'\n' "" \
+    -- no_columns.me
+: >empty.me
+run "an empty data file is an empty chart" 0 "" "" -- empty.me quit.txt
+
+# Every example file, with every command, twice over.
+printf 'v\ns\nl\n3\nx\nm\nvslx3m\n3\nq\n' >tour.txt
+for example in "$SOURCE_DIR"/examples/*.me "$SOURCE_DIR"/examples/*.dat; do
+    for mode in VGA12 CGAHIRES HERC; do
+        FG_DISPLAY=$mode run "$(basename "$example") in $mode" 0 "" "" -- "$example" tour.txt
+    done
+done
+
+# The script lines after the one holding Q are never read as keys.
 printf 'q\nthis is never read\n' >quit_then_text.txt
 run "nothing after Q is read" 0 "" "" -- sales.me quit_then_text.txt
 
