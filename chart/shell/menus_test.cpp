@@ -1,6 +1,7 @@
 // The command menus and their dialogs, driven by keystroke scripts.
 #include "chart/shell/menus.h"
 
+#include "chart/shell/display.h"
 #include "chart/shell/script_fixture.h"
 
 namespace {
@@ -170,6 +171,27 @@ TEST_F(MenusTest, MenuTextsListTheirChoices)
                 << m->window->text << " lacks " << entry;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The windows set up at start-up show the texts the menus are built from.
+TEST(MenuWindows, StartUpUsesTheMenuTexts)
+{
+    setenv("FG_DISPLAY", "VGA12", 1);
+    if (!graphics_init() || !display_mode) GTEST_SKIP() << "no graphics layer yet";
+    graphics_term();
+    start_display();
+    EXPECT_STREQ(axes_window.text, axes_menu_text);
+    EXPECT_STREQ(titles_window.text, titles_menu_text);
+    EXPECT_STREQ(regression_window.text, regression_menu_text);
+    EXPECT_STREQ(data_window.text, data_menu_text);
+    EXPECT_STREQ(key_menu_window.text, key_menu_text);
+    EXPECT_STREQ(files_window.text, files_menu_text);
+    EXPECT_STREQ(edit_titles_window.text, edit_titles_menu_text);
+    graphics_term();
 }
 
 }  // namespace
