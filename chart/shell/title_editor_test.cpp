@@ -132,3 +132,68 @@ TEST_F(TitleEditorTest, MenuIgnoresOtherKeys)
 }
 
 }  // namespace
+
+namespace {
+
+// A script cannot give an empty answer (an empty line takes the default), so
+// emptying is typed: the script ends and the keys come from the keyboard.
+class TypedTitleTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        keyboard_fake("a", 1);
+        bool fake_works = keyboard_wait_key() == 'a';
+        keyboard_fake(nullptr, 0);
+        if (!fake_works) GTEST_SKIP() << "no keyboard fake in this graphics layer";
+    }
+};
+
+TEST_F(TypedTitleTest, EmptiedColumnTitleIsReleased)
+{
+    run(edit_titles_menu, "5\n_\n", "\b\b\b\b\b\r\x1b\r");
+    EXPECT_STREQ(doc.table.column_titles[0], "North");
+    EXPECT_EQ(doc.table.column_titles[1], nullptr);
+    EXPECT_STREQ(doc.table.column_titles[2], "East");
+}
+
+TEST_F(TypedTitleTest, EmptiedFirstLineSkipsTheSecond)
+{
+    std::strcpy(doc.title[0], "A");
+    std::strcpy(doc.title[1], "B");
+    run(edit_titles_menu, "", "1\b\r\r");
+    EXPECT_STREQ(doc.title[0], "");
+    EXPECT_STREQ(doc.title[1], "B");
+}
+
+TEST_F(TypedTitleTest, EmptiedOnlyFloatingTitleIsRemoved)
+{
+    add_float_title(0.5f, 0.5f, 0, "Solo");
+    run(edit_titles_menu, "7\n", "\b\b\b\b\r\x1b\r");
+    EXPECT_EQ(doc.nfloat_titles, 0);
+    EXPECT_EQ(doc.float_titles, nullptr);
+}
+
+TEST_F(TypedTitleTest, EmptiedMiddleFloatingTitleMovesTheRestDown)
+{
+    add_float_title(0.1f, 0.1f, 0, "One");
+    add_float_title(0.2f, 0.2f, 0, "Two");
+    add_float_title(0.3f, 0.3f, 90, "Three");
+    // One is kept, Two emptied; Three, now second, is offered next.
+    run(edit_titles_menu, "7\n_\n_\n", "\b\b\b\r\x1b\x1b\r");
+    ASSERT_EQ(doc.nfloat_titles, 2);
+    EXPECT_STREQ(doc.float_titles[0].text, "One");
+    EXPECT_STREQ(doc.float_titles[1].text, "Three");
+    EXPECT_EQ(doc.float_titles[1].x, 0.3f);
+    EXPECT_EQ(doc.float_titles[1].rotation, 90);
+}
+
+// Escape after typing leaves the text as it was.
+TEST_F(TypedTitleTest, EscapeAfterTypingKeepsTheText)
+{
+    std::strcpy(doc.titlec, "Area");
+    run(edit_titles_menu, "", "2\b\bxyz\x1b\r");
+    EXPECT_STREQ(doc.titlec, "Area");
+}
+
+}  // namespace
