@@ -7,7 +7,8 @@ namespace {
 
 constexpr uint8_t ESC = 0x1B;
 
-// A data byte 0x1A would end the job on some spoolers; it goes out as 0x0A.
+// 0x1A is the end-of-file mark of DOS character devices, so it is never sent
+// as a data byte: it goes out as 0x0A, dropping one dot of that column.
 void apply_1a_rule(uint8_t* data, size_t n)
 {
     for (size_t i = 0; i < n; ++i) data[i] = data[i] == 0x1A ? uint8_t(0x0A) : data[i];
