@@ -83,8 +83,8 @@ has scales 'XSCALE:ON' 'YSCALE:ON'
 run rescale $'A7\n0,100,10\n-5,5,0.5\n_\n'
 has rescale 'MINX:0.000000' 'MAXX:100.000000' 'XINC:10.000000' 'MINY:-5.000000' \
   'MAXY:5.000000' 'YINC:0.500000'
-run rescale_zero_step $'A7\n0,100,0\nx\n'
-same rescale_zero_step plain
+run rescale_zero $'A7\n0,100,0\nx\n'
+same rescale_zero plain
 run rescale_escape_y $'A7\n0,100,10\n^\n_\n'
 same rescale_escape_y plain
 run rescale_bad_y $'A7\n0,100,10\n10,5,1\nx\n'

@@ -30,15 +30,6 @@ inline void fail_if_in_dialog()
     }
 }
 
-// The picture under a window, saved for real when the graphics layer can;
-// otherwise a stand-in that restoring ignores.
-inline SavedBox* save_box(const GBox& box)
-{
-    static char stand_in;
-    SavedBox* saved = fg_save(box);
-    return saved ? saved : reinterpret_cast<SavedBox*>(&stand_in);
-}
-
 inline char* copy_of(const char* text)
 {
     char* s = static_cast<char*>(std::malloc(std::strlen(text) + 1));
@@ -57,7 +48,6 @@ protected:
         registered = true;
         setenv("FG_DISPLAY", "VGA12", 1);
         ASSERT_TRUE(graphics_init());
-        window_save_box = script_fixture::save_box;
         struct Place { ScreenWindow* w; int col, row, width, height; const char* text; };
         const Place places[] = {
             {&main_menu_window, 10, 0, 60, 6, "main"},
