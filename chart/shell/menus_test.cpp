@@ -1,6 +1,11 @@
 // The command menus and their dialogs, driven by keystroke scripts.
 #include "chart/shell/menus.h"
 
+#include <unistd.h>
+
+#include <string>
+
+#include "chart/export/save_msp.h"
 #include "chart/shell/display.h"
 #include "chart/shell/script_fixture.h"
 
@@ -151,6 +156,63 @@ TEST_F(MenusTest, RescaleDefaultsAreTheCurrentRanges)
     EXPECT_EQ(doc.maxx, 1235.0f);
     EXPECT_EQ(doc.xinc, 10.0f);
     EXPECT_EQ(doc.maxy, 10.0f);
+}
+
+std::string read_whole(const std::string& path)
+{
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// The picture is saved with the Files menu and the main menu closed, and
+// both come back afterwards.
+TEST_F(MenusTest, PictureIsSavedWithoutMenus)
+{
+    char dir[] = "/tmp/menus-test-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string bare = std::string(dir) + "/bare.msp", saved = std::string(dir) + "/m.msp";
+    fill_box(colour_table[7], MODE_REPLACE, -1, GBox{100, 100, 300, 200});
+    ASSERT_EQ(save_msp(bare.c_str()), 1);
+    open_window(main_menu_window);
+    // The name prompt takes 20 characters: the picture is named from inside
+    // its directory.
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    run(files_menu, "1\nm.msp\n^");
+    ASSERT_EQ(chdir(here), 0);
+    EXPECT_TRUE(main_menu_window.is_open);
+    close_window(main_menu_window);
+    std::string picture = read_whole(saved);
+    EXPECT_FALSE(picture.empty());
+    EXPECT_EQ(picture, read_whole(bare));
+    std::remove(bare.c_str());
+    std::remove(saved.c_str());
+    rmdir(dir);
+}
+
+// The text file's default name is the data file read at start-up.
+TEST_F(MenusTest, TextFileSavedUnderTheDefaultName)
+{
+    char dir[] = "/tmp/menus-test-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string name = std::string(dir) + "/G.ME";
+    const char* before = data_file_name;
+    data_file_name = name.c_str();
+    doc.keypos = 4;
+    run(files_menu, "2\n_\n^");
+    data_file_name = before;
+    std::string text = read_whole(name);
+    EXPECT_NE(text.find("KEYPOS:4\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("TITLEG:North\n"), std::string::npos) << text;
+    std::remove(name.c_str());
+    rmdir(dir);
 }
 
 // The file name prompts answered by Escape save nothing.
