@@ -9,8 +9,14 @@ if ! command -v tmux >/dev/null; then
 fi
 prog=$(realpath "$PELTRANE")
 work=$(mktemp -d)
-server="peltrane-e2e-$$"
-trap 'tmux -L "$server" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+runs=0
+server=""
+# Each run has a tmux server of its own, all ended on exit.
+stop_servers() {
+    for n in $(seq "$runs"); do tmux -S "$work/tmux-$n" kill-server 2>/dev/null; done
+    rm -rf "$work"
+}
+trap stop_servers EXIT
 cd "$work"
 failures=0
 
@@ -20,15 +26,16 @@ start() {
     local settings=$1
     shift
     rm -f status.txt
-    tmux -L "$server" kill-server 2>/dev/null
-    tmux -L "$server" -f /dev/null new-session -d -x 100 -y 30 \
+    runs=$((runs + 1))
+    server="$work/tmux-$runs"
+    tmux -S "$server" -f /dev/null new-session -d -x 100 -y 30 \
         "cd '$work' && env -u DISPLAY -u WAYLAND_DISPLAY $settings '$prog' $* 2>err.txt; echo \$? >status.txt; sleep 30"
 }
 
 # wait_for TEXT: until the pane shows TEXT (at most 10 seconds).
 wait_for() {
     for _ in $(seq 100); do
-        tmux -L "$server" capture-pane -p | grep -qF -- "$1" && return 0
+        tmux -S "$server" capture-pane -p | grep -qF -- "$1" && return 0
         sleep 0.1
     done
     return 1
@@ -51,7 +58,7 @@ start "" missing.me
 check "the fatal message is shown" 'wait_for "Could not open file missing.me"'
 sleep 0.5
 check "it waits for a key" '[ ! -e status.txt ]'
-tmux -L "$server" send-keys x
+tmux -S "$server" send-keys x
 check "a key ends it" 'finished'
 check "with status 1" '[ "$(cat status.txt)" = 1 ]'
 
