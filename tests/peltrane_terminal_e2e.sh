@@ -29,7 +29,7 @@ start() {
     runs=$((runs + 1))
     server="$work/tmux-$runs"
     tmux -S "$server" -f /dev/null new-session -d -x 100 -y 30 \
-        "cd '$work' && env -u DISPLAY -u WAYLAND_DISPLAY $settings '$prog' $* 2>err.txt; echo \$? >status.txt; sleep 30"
+        "cd '$work' && stty -g >stty_before.txt && env -u DISPLAY -u WAYLAND_DISPLAY $settings '$prog' $* 2>err.txt; s=\$?; stty -g >stty_after.txt; echo \$s >status.txt; sleep 30"
 }
 
 # wait_for TEXT: until the pane shows TEXT (at most 10 seconds).
@@ -61,6 +61,14 @@ check "it waits for a key" '[ ! -e status.txt ]'
 tmux -S "$server" send-keys x
 check "a key ends it" 'finished'
 check "with status 1" '[ "$(cat status.txt)" = 1 ]'
+check "and the terminal as it was" 'cmp -s stty_before.txt stty_after.txt'
+
+start "" missing.me
+wait_for "Could not open file missing.me"
+tmux -S "$server" send-keys C-c
+check "Ctrl-C is the key the message waits for" 'finished'
+check "with status 1" '[ "$(cat status.txt)" = 1 ]'
+check "and the terminal as it was" 'cmp -s stty_before.txt stty_after.txt'
 
 printf 'q\n' >quit.txt
 printf 'x\n' >bad.me

@@ -14,7 +14,8 @@ int wait_terminal_key()
     if (tcgetattr(STDIN_FILENO, &saved) != 0)
         return KEY_NONE;
     termios raw = saved;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    // Ctrl-C too is just a key here, so the terminal is always put back.
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
