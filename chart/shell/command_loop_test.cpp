@@ -128,6 +128,15 @@ TEST_F(CommandLoopTest, MenusLeaveTheMainMenuAsTheyFoundIt)
     }
 }
 
+TEST_F(CommandLoopTest, AxesMenuRunsWhileTheMainMenuIsHidden)
+{
+    const int16_t xaxis = doc.xaxis;
+    run("mA1\rq");
+    EXPECT_EQ(doc.xaxis, toggled(xaxis));
+    EXPECT_EQ(main_menu_window.is_open, 0);
+    EXPECT_EQ(axes_window.is_open, 0);
+}
+
 TEST_F(CommandLoopTest, OtherKeysAreIgnoredWithoutABeep)
 {
     run(std::string("zZ?\r\x1b\b 9\0", 10) + "q");
