@@ -51,9 +51,21 @@ extern const DisplayMode* display_mode;
 const DisplayMode* find_display_mode(const char* name);
 
 // Opens the display chosen by FG_DISPLAY (unset: VGA12). Nonzero on success.
+// The screen starts cleared to colour 0. In a window when a window system
+// answers, else offscreen (keys from the terminal when stdin is one).
 int graphics_init();
 // Back to text mode: closes the window, if any. Safe to call more than once.
 void graphics_term();
+// True while the picture is shown in a window.
+bool graphics_in_window();
+// Test hook: graphics_init draws offscreen with no keyboard, whatever the
+// environment (no window, no terminal).
+void graphics_headless(bool on);
+
+// The drawing operations clip everything to the screen; the mask argument
+// (always -1, all planes) is ignored, and a mode other than MODE_XOR
+// replaces. Colours keep only the bits the mode's colours have. Boxes with
+// x1 > x2 or y1 > y2 draw nothing; line types outside 0..9 are solid.
 
 void fill_box(int colour, int mode, int mask, const GBox& box);
 void draw_line_clipped(int colour, int mode, int mask, int line_type,
