@@ -22,11 +22,14 @@ bool read_physical_line(FILE* file, PhysicalLine& line)
     int last = 0;
     bool ended = false;                  // a NUL byte ended the text
     bool any = false;
+    bool line_end = false;
     int c;
     while ((c = getc_unlocked(file)) != EOF) {
         any = true;
-        if (c == '\n')
+        if (c == '\n') {
+            line_end = true;
             break;
+        }
         if (ended)
             continue;
         if (c == '\0') {
@@ -42,7 +45,7 @@ bool read_physical_line(FILE* file, PhysicalLine& line)
     }
     if (!any)
         return false;
-    if (!ended && total > 0 && last == '\r') {
+    if (line_end && !ended && total > 0 && last == '\r') {
         --total;                         // text mode: CR before the line end
         --nonblank;
     }

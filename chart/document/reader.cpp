@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "chart/document/c_locale.h"
 #include "chart/document/document.h"
 #include "chart/document/line_reader.h"
 #include "chart/document/number_scan.h"
@@ -335,6 +336,7 @@ void reset_for_reading()
 
 void parse_data_file(FILE* file, GivenValues& given)
 {
+    CLocaleScope c_locale;
     reset_for_reading();
     Reading r;
     r.given = GivenValues{MISSING_VALUE, MISSING_VALUE, MISSING_VALUE,

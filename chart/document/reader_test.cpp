@@ -323,7 +323,7 @@ TEST(Reader, Continuations)
 TEST(Reader, LineLength)
 {
     const std::string one_column = "TITLEG:\nTITLEG:A\n";
-    auto line_of = [](size_t n) { return "7" + std::string(n - 1, ' '); };
+    auto line_of = [](size_t n) { return std::string(n - 1, ' ').insert(0, 1, '7'); };
     const Case cases[] = {
         {"499 characters", one_column + line_of(499) + "\n", "", [] { EXPECT_EQ(cell(0, 0), 7.0f); }},
         {"499 characters and CR LF", one_column + line_of(499) + "\r\n", "", nullptr},
@@ -359,6 +359,14 @@ TEST(Reader, OddBytes)
              expect_cells(1, {4, 5, MISSING_VALUE});
          }},
         {"NUL in a keyword", "XA\0XIS:OFF\n"s, "Out of memory (malloc failed)", nullptr},
+        {"NUL in column and row titles and values", "TITLEG:g\0h\nTITLEG:c\0d\n1:r\0s\nKEYPOS:\0" "5\n"
+                                                    "DATATYPE:G\0C\nPARMS:\0S\n"s, "Unknown PARMS switch", [] {
+             EXPECT_STREQ(doc.titleg, "g");
+             EXPECT_STREQ(doc.table.column_titles[0], "c");
+             EXPECT_STREQ(row_title(0), "r");
+             EXPECT_EQ(doc.keypos, 2);
+             EXPECT_EQ(doc.layout, LAYOUT_NOT_SET);
+         }},
         {"NUL at the start of a line is a blank line", "\0TITLE:x\n"s, "", [] { EXPECT_STREQ(doc.title[0], ""); }},
         {"NUL in a floating title", "TITLEF:1,2,0,a\0b\nTITLEF:1\0,2,0,x\n"s, "Syntax error in TITLEF", [] {
              ASSERT_EQ(doc.nfloat_titles, 1);
@@ -475,6 +483,55 @@ TEST(ReaderDeathTest, FatalErrorEndsTheProgram)
     };
     EXPECT_EXIT(read_bad_file(), testing::ExitedWithCode(1),
                 "Fatal error in PELTRANE\n\nToo many values in a row\n");
+}
+
+}  // namespace
+
+namespace {
+
+std::string file_text(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    std::string text;
+    if (f == nullptr)
+        return text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+// The example files that come with the program read without an error.
+TEST(Reader, ExampleFiles)
+{
+    const char* dir = std::getenv("SOURCE_DIR");
+    const std::string examples = std::string(dir ? dir : ".") + "/examples/";
+    const struct {
+        const char* name;
+        int layout, kind, ncols, nrows, npairs, nfloat;
+    } files[] = {
+        {"GRAPH.ME", LAYOUT_GRC, KIND_BAR, 4, 4, 0, 2},
+        {"gcr.me", LAYOUT_GCR, KIND_BAR, 4, 3, 0, 0},
+        {"gr.me", LAYOUT_GR, KIND_SCATTER, 4, 5, 0, 0},
+        {"gc.me", LAYOUT_GC, KIND_BAR, 4, 3, 0, 0},
+        {"xy.me", LAYOUT_XY, KIND_SCATTER, 3, 7, 2, 1},
+        {"line.me", LAYOUT_XY, KIND_LINE, 2, 9, 1, 0},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        std::string text = file_text(examples + f.name);
+        ASSERT_FALSE(text.empty());
+        ASSERT_EQ(parse_text(text), "");
+        EXPECT_EQ(doc.layout, f.layout);
+        EXPECT_EQ(doc.chart_kind, f.kind);
+        EXPECT_EQ(doc.table.ncols, f.ncols);
+        EXPECT_EQ(doc.table.nrows, f.nrows);
+        EXPECT_EQ(doc.npairs, f.npairs);
+        EXPECT_EQ(doc.nfloat_titles, f.nfloat);
+        EXPECT_NE(doc.title[0][0], '\0');
+    }
 }
 
 }  // namespace

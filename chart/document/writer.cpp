@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "chart/document/c_locale.h"
 #include "chart/document/document.h"
 #include "chart/document/line_reader.h"
 #include "chart/document/replace_file.h"
@@ -65,6 +66,7 @@ bool append_row(std::string& text, int r)
 
 bool format_data_file(std::string& text)
 {
+    CLocaleScope c_locale;
     text.clear();
     int kind = doc.chart_kind >= 0 && doc.chart_kind <= 2 ? doc.chart_kind : int{KIND_BAR};
     int layout = doc.layout >= 0 && doc.layout <= 4 ? doc.layout : int{LAYOUT_GRC};

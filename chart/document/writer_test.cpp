@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -174,7 +175,7 @@ TEST(Writer, EdgeCases)
     start_document();
     add_column("v");
     for (int r = 0; r < 102; ++r)
-        add_row({static_cast<float>(r)}, ("r" + std::to_string(r)).c_str());
+        add_row({static_cast<float>(r)}, std::string("r").append(std::to_string(r)).c_str());
     text = formatted();
     EXPECT_NE(text.find("\n99.000000:r99\n100.000000\n101.000000\nMINX:"), std::string::npos);
 
@@ -524,6 +525,35 @@ TEST(Writer, SavedFileReadsBack)
     ASSERT_EQ(write_data_file(target.c_str()), 1);   // over the file just read
     EXPECT_EQ(contents(target), text);
     EXPECT_EQ(dir.entries(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A locale with a decimal comma changes neither the file written nor how it
+// reads back. Runs where such a locale is installed.
+TEST(Writer, DecimalPointInAnyLocale)
+{
+    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
+    const char* found = nullptr;
+    for (const char* name : names)
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            found = name;
+            break;
+        }
+    if (found == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma";
+    start_document();
+    add_column("v");
+    add_row({2.5f});
+    doc.minx = 0.25f;
+    std::string text = formatted();
+    EXPECT_NE(text.find("\n2.500000\nMINX:0.250000\n"), std::string::npos);
+    read_back(text);
+    EXPECT_EQ(doc.table.rows[0][0], 2.5f);
+    EXPECT_EQ(doc.minx, 0.25f);
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace
