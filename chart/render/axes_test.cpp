@@ -192,3 +192,16 @@ TEST_F(AxesOnScreen, BadIncrementsAndRangesEndWithoutTicks)
     }
     SUCCEED();
 }
+
+TEST_F(AxesOnScreen, LabelsLongerThanTheirBufferAreCut)
+{
+    // 30 decimals on numbers of 38 digits: 69 characters, cut to 63.
+    ranges(0, 3e37f, 1e-30f, 0, 10, 1);
+    doc.minx = 1e37f;
+    compute_factors();
+    doc.xscale = 1;
+    draw_axes();
+    const PixelSet p = lit_pixels();
+    ASSERT_FALSE(p.empty());
+    EXPECT_LE(bounds(p).x2 - bounds(p).x1, 63 * 8);
+}
