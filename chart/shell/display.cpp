@@ -6,6 +6,8 @@
 
 #include "chart/shell/command_loop.h"
 #include "chart/shell/keys.h"
+#include "chart/shell/menus.h"
+#include "chart/shell/title_editor.h"
 #include "chart/shell/window.h"
 #include "platform/graphics/break.h"
 
@@ -19,30 +21,21 @@ const char display_failed[] =
 struct MenuWindow {
     ScreenWindow* window;
     int col, row, width, height;
-    const char* text;
+    const char* const* text;
 };
 
-// Set up in this order; the texts list each menu's choices.
+const char* const main_menu = main_menu_text;
+
+// Set up in this order.
 const MenuWindow menu_windows[] = {
-    {&main_menu_window, 10, 0, 60, 6, main_menu_text},
-    {&data_window, 29, 10, 23, 6,
-     "1. Rows and columns\n2. Columns and rows\n3. Rows\n4. Columns\n5. XY columns"},
-    {&titles_window, 15, 8, 51, 6,
-     "1. Toggle main X title     2. Toggle main Y title\n"
-     "3. Toggle X titles         4. Toggle graph title\n"
-     "5. Toggle floating titles  6. Edit titles\n\nENTER Finished"},
-    {&key_menu_window, 22, 7, 38, 5,
-     "1. Toggle key         2. Move key\n3. Change shading\n\nENTER Finished"},
-    {&edit_titles_window, 17, 8, 46, 7,
-     "1. Edit TITLE's       2. Edit TITLEC\n3. Edit TITLEV        4. Edit first TITLEG\n"
-     "5. Edit TITLEG's      6. Edit row titles\n7. Edit TITLEF's\n\nENTER Finished"},
-    {&axes_window, 19, 7, 42, 7,
-     "1. Toggle X axis    2. Toggle Y axis\n3. Toggle X ticks   4. Toggle Y ticks\n"
-     "5. Toggle X scale   6. Toggle Y scale\n7. Rescale X and Y\n\nENTER Finished"},
-    {&regression_window, 21, 8, 40, 5,
-     "1. Toggle Y on X   2. Toggle X on Y\n3. Toggle mean\n\nENTER Finished"},
-    {&files_window, 18, 10, 44, 5,
-     "1. Save as MSP file\n2. Save as text file (e.g. GRAPH.ME)\n\nENTER Finished"},
+    {&main_menu_window, 10, 0, 60, 6, &main_menu},
+    {&data_window, 29, 10, 23, 6, &data_menu_text},
+    {&titles_window, 15, 8, 51, 6, &titles_menu_text},
+    {&key_menu_window, 22, 7, 38, 5, &key_menu_text},
+    {&edit_titles_window, 17, 8, 46, 7, &edit_titles_menu_text},
+    {&axes_window, 19, 7, 42, 7, &axes_menu_text},
+    {&regression_window, 21, 8, 40, 5, &regression_menu_text},
+    {&files_window, 18, 10, 44, 5, &files_menu_text},
 };
 
 // Ctrl-Break: text mode back, then the interrupt takes its usual course.
@@ -98,5 +91,5 @@ void start_display()
     clip_box = grow_by_cell(plot_box, char_box);
 
     for (const MenuWindow& m : menu_windows)
-        set_window_geometry(*m.window, m.col, m.row, m.width, m.height, m.text);
+        set_window_geometry(*m.window, m.col, m.row, m.width, m.height, *m.text);
 }

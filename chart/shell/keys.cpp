@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "chart/shell/terminal_key.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/keyboard.h"
 #include "platform/graphics/speaker.h"
@@ -13,6 +14,8 @@ int script_active;
 FILE* script_file;
 char script_line[122];
 int script_pos;
+
+void (*beep_sound)() = speaker_beep;
 
 namespace {
 
@@ -134,7 +137,7 @@ int get_key()
 
 void beep()
 {
-    speaker_beep();
+    beep_sound();
 }
 
 void fatal_error(const char* message)
@@ -145,7 +148,7 @@ void fatal_error(const char* message)
     // One key before ending: the script's, else the terminal's; with neither
     // there is nobody to wait for.
     if (script_key() == KEY_NONE)
-        keyboard_wait_key();
+        wait_terminal_key();
     std::exit(1);
 }
 

@@ -22,6 +22,9 @@ void beep();
 // graphics_term, then fatal_error.
 [[noreturn]] void graphics_fatal_error(const char* message);
 
+// What beep sounds: the speaker; tests count beeps with their own.
+extern void (*beep_sound)();
+
 // Makes file the keystroke script, from its first line on.
 void start_script(FILE* file);
 // The next key of the script; KEY_NONE (-1) once the script has ended.
