@@ -75,3 +75,21 @@ void BM_LargestTableBars(benchmark::State& state)
 }
 BENCHMARK(BM_LargestTableBars)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+namespace {
+// Grouped bars of 100 columns by n rows: the cost grows with the points.
+void BM_GroupedBarsByRows(benchmark::State& state)
+{
+    open_display("8514A");
+    fill_numbers(100, static_cast<int>(state.range(0)));
+    doc.layout = LAYOUT_GRC;
+    doc.chart_kind = KIND_BAR;
+    for (auto _ : state) {
+        build_series();
+        redraw_chart();
+    }
+    state.SetComplexityN(state.range(0) * 100);
+    free_series_list();
+}
+BENCHMARK(BM_GroupedBarsByRows)->RangeMultiplier(2)->Range(250, 2000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -2,6 +2,8 @@
 // screen geometry display start-up gives a 640 x 480 screen.
 #pragma once
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -51,6 +53,11 @@ inline void set_pairs(std::initializer_list<XyPair> pairs)
     doc.layout = LAYOUT_XY;
 }
 
+inline GBox box_of(int x1, int y1, int x2, int y2)
+{
+    return GBox{static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2), static_cast<int16_t>(y2)};
+}
+
 // plot_box and clip_box as display start-up sets them for 640 x 480 with
 // square pixels and 8 x 16 cells.
 inline void set_vga_geometry()
@@ -58,4 +65,22 @@ inline void set_vga_geometry()
     plot_box = GBox{54, 60, 586, 379};
     clip_box = GBox{46, 44, 594, 395};
     aspect = 1.0f;
+}
+
+// plot_box and clip_box as display start-up works them out for the open
+// display (used for modes other than 640 x 480).
+inline void set_geometry_for_display(double pixel_aspect)
+{
+    aspect = static_cast<float>(pixel_aspect);
+    plot_box = compute_plot_box(display_box, aspect);
+    clip_box = grow_by_cell(plot_box, char_box);
+}
+
+// Opens the offscreen display of the named mode for a test or benchmark.
+inline bool open_test_display(const char* mode)
+{
+    setenv("FG_DISPLAY", mode, 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    return graphics_init() != 0;
 }
