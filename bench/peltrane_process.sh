@@ -7,7 +7,9 @@ set -euo pipefail
 : "${PELTRANE:?set PELTRANE to the peltrane binary}"
 runs="${1:-10}"
 unset DISPLAY WAYLAND_DISPLAY
-work="$(mktemp -d)"
+# BENCH_DIR picks where the files go (the save syncs its file to disk, which
+# on a disk costs milliseconds that a memory file system does not).
+work="$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/peltrane-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 

@@ -81,7 +81,11 @@ TEST_F(TitleEditorTest, RowWalkStopsAtTheHundredthRow)
 {
     doc.table.nrows = 150;
     std::string script = "6\n";
-    for (int i = 0; i < 100; ++i) script += "R" + std::to_string(i) + "\n";
+    for (int i = 0; i < 100; ++i) {
+        script += 'R';
+        script += std::to_string(i);
+        script += '\n';
+    }
     script += "_";
     run(edit_titles_menu, script.c_str());
     EXPECT_STREQ(doc.table.row_titles[99], "R99");
