@@ -112,8 +112,11 @@ bool open_offscreen(const DisplayMode&, std::string& why)
     }
     install_signal_guards();
     make_raw();
-    std::fprintf(stderr, "%s: %s, drawing offscreen; keys come from this terminal\n",
-                 program_invocation_short_name, why.empty() ? "no window" : why.c_str());
+    static bool told = false;  // once a run, however often graphics starts
+    if (!told)
+        std::fprintf(stderr, "%s: %s, drawing offscreen; keys come from this terminal\n",
+                     program_invocation_short_name, why.empty() ? "no window" : why.c_str());
+    told = true;
     return true;
 }
 
@@ -127,9 +130,16 @@ void close_offscreen()
 
 void present_offscreen() {}
 
+int pushed_back = -1;  // a byte read ahead after Escape, not yet taken
+
 // One byte, or -1 at end of input; waits at most timeout_ms when that is >= 0.
 int read_byte(int timeout_ms)
 {
+    if (pushed_back >= 0) {
+        int b = pushed_back;
+        pushed_back = -1;
+        return b;
+    }
     if (timeout_ms >= 0) {
         struct pollfd p = {STDIN_FILENO, POLLIN, 0};
         if (poll(&p, 1, timeout_ms) <= 0)
@@ -162,7 +172,8 @@ int escape_key()
         read_byte(30);
         return 0;
     }
-    return 27;  // a byte after a lone Escape is lost; a person never types that fast
+    pushed_back = next;  // the next key, typed soon after Escape
+    return 27;
 }
 
 int terminal_key()

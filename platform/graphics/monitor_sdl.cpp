@@ -52,8 +52,8 @@ void initial_size(const DisplayMode& mode, int& width, int& height)
         width *= 2;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        while (width > usable.w || width * 3 / 4 > usable.h)
-            width = width * 3 / 4 / 4 * 4;
+        while (width > 320 && (width > usable.w || width * 3 / 4 > usable.h))
+            width = std::max(320, width * 3 / 4 / 4 * 4);
     }
     height = width * 3 / 4;
 }

@@ -27,6 +27,7 @@ void term_and_chain()
 // The child: offscreen graphics on the terminal, keys printed as numbers.
 [[noreturn]] void child(bool with_break_handler, int keys)
 {
+    signal(SIGINT, SIG_DFL);  // as in a program started from a shell prompt
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("FG_DISPLAY", "VGA12", 1);
@@ -85,10 +86,19 @@ protected:
         if (pause_ms)
             usleep(pause_ms * 1000);
     }
+    // The child's status; one that has not ended within 5 s is killed.
     int wait_child()
     {
         int status = 0;
-        waitpid(pid_, &status, 0);
+        for (int waited = 0; waitpid(pid_, &status, WNOHANG) == 0; waited += 10) {
+            if (waited >= 5000) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                ADD_FAILURE() << "the child did not end";
+                break;
+            }
+            usleep(10000);
+        }
         pid_ = -1;
         return status;
     }

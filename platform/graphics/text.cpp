@@ -37,19 +37,25 @@ void draw_char(int colour, int mode, int, int rotation, int x, int y,
     const unsigned char* glyph = framebuffer.font + character * h;
     const uint8_t c = device_colour(colour);
     const bool xor_mode = is_xor(mode);
-    for (int sy = r.y1; sy <= r.y2; ++sy) {
+    // (u, v) at the clipped cell's first pixel, and its steps along x and y.
+    struct Steps {
+        int u_x, v_x, u_y, v_y;
+    };
+    static const Steps steps[4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
+    const Steps& d = steps[turn];
+    int u0, v0;
+    switch (turn) {
+    case 0: u0 = r.x1 - x; v0 = r.y1 - y; break;
+    case 1: u0 = r.y1 - y; v0 = x - 1 - r.x1; break;
+    case 2: u0 = x - 1 - r.x1; v0 = y - 1 - r.y1; break;
+    default: u0 = y - 1 - r.y1; v0 = r.x1 - x; break;
+    }
+    for (int sy = r.y1; sy <= r.y2; ++sy, u0 += d.u_y, v0 += d.v_y) {
         uint8_t* p = pixel_address(r.x1, sy);
-        for (int sx = r.x1; sx <= r.x2; ++sx, ++p) {
-            int u, v;
-            switch (turn) {
-            case 0: u = sx - x; v = sy - y; break;
-            case 1: u = sy - y; v = x - 1 - sx; break;
-            case 2: u = x - 1 - sx; v = y - 1 - sy; break;
-            default: u = y - 1 - sy; v = sx - x; break;
-            }
+        int u = u0, v = v0;
+        for (int sx = r.x1; sx <= r.x2; ++sx, ++p, u += d.u_x, v += d.v_x)
             if (glyph[h - 1 - v] & (0x80 >> u))
                 put_pixel(p, c, xor_mode);
-        }
     }
 }
 
