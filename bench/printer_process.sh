@@ -2,10 +2,10 @@
 # Times TASSELIN as a whole process on a 4096 x 4096 picture in each layout,
 # against netpbm's pbmtoepson on the same picture and cat copying as many
 # bytes, and reports peak memory. Usage: bench/printer_process.sh [TASSELIN]
-# (default build-bench/printer/tasselin, built when missing).
+# (default $TASSELIN, else build-bench/printer/tasselin, built when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tasselin="${1:-build-bench/printer/tasselin}"
+tasselin="${1:-${TASSELIN:-build-bench/printer/tasselin}}"
 if [ ! -x "$tasselin" ]; then
   bash scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
