@@ -62,29 +62,37 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
     }
 }
 
-// Both turned layouts: a band is `group` byte columns wide (1 or 3), from the
-// bottom row of the picture to the top, each printer column sent twice unless
-// single density.
-void send_turned(const PrintSettings& settings, const MspPicture& p, PrinterStream& stream,
-                 size_t group, uint8_t single_mode, uint8_t double_mode)
+// Both turned layouts: a band is GROUP byte columns wide (1 or 3), from the
+// bottom row of the picture to the top, each printer column sent REPEAT times
+// (2, or 1 in single density).
+template <size_t GROUP, size_t REPEAT>
+void send_turned_bands(const PrintSettings& settings, const MspPicture& p, PrinterStream& stream,
+                       const uint8_t (&command)[3])
 {
-    const bool single = settings.single_density != 0;
-    const uint8_t command[] = {ESC, '*', single ? single_mode : double_mode};
-    const size_t repeat = single ? 1 : 2;
-    const size_t columns = p.height * repeat;
-    std::vector<uint8_t> band(columns * group);
-    for (size_t c = 0; c < p.row_bytes; c += group) {
+    const size_t columns = p.height * REPEAT;
+    std::vector<uint8_t> band(columns * GROUP);
+    for (size_t c = 0; c < p.row_bytes; c += GROUP) {
         uint8_t* out = band.data();
-        for (size_t r = 0; r < p.height; ++r) {
-            const uint8_t* row = p.bits + (p.height - 1 - r) * p.row_bytes;
-            uint8_t column[3];
-            for (size_t g = 0; g < group; ++g)
-                column[g] = c + g < p.row_bytes ? uint8_t(~row[c + g]) : uint8_t(0);
-            for (size_t t = 0; t < repeat; ++t)
-                for (size_t g = 0; g < group; ++g) *out++ = column[g];
+        const uint8_t* row = p.bits + (p.height - 1) * p.row_bytes + c;
+        const size_t present = p.row_bytes - c < GROUP ? p.row_bytes - c : GROUP;
+        for (size_t r = 0; r < p.height; ++r, row -= p.row_bytes) {
+            uint8_t column[GROUP];
+            for (size_t g = 0; g < GROUP; ++g) column[g] = g < present ? uint8_t(~row[g]) : uint8_t(0);
+            for (size_t t = 0; t < REPEAT; ++t)
+                for (size_t g = 0; g < GROUP; ++g) *out++ = column[g];
         }
-        send_band(settings, stream, command, sizeof command, columns, group, band.data());
+        send_band(settings, stream, command, sizeof command, columns, GROUP, band.data());
     }
+}
+
+template <size_t GROUP>
+void send_turned(const PrintSettings& settings, const MspPicture& p, PrinterStream& stream,
+                 uint8_t single_mode, uint8_t double_mode)
+{
+    if (settings.single_density)
+        send_turned_bands<GROUP, 1>(settings, p, stream, {ESC, '*', single_mode});
+    else
+        send_turned_bands<GROUP, 2>(settings, p, stream, {ESC, '*', double_mode});
 }
 
 }  // namespace
@@ -107,9 +115,9 @@ void send_picture(const PrintSettings& settings, const MspPicture& picture, Prin
 {
     send_setup(settings, stream);
     if (settings.rotate_24dot)
-        send_turned(settings, picture, stream, 3, 39, 40);
+        send_turned<3>(settings, picture, stream, 39, 40);
     else if (settings.rotate_8dot)
-        send_turned(settings, picture, stream, 1, 0, 1);
+        send_turned<1>(settings, picture, stream, 0, 1);
     else
         send_upright(settings, picture, stream);
 }
