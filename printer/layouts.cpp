@@ -73,9 +73,9 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
     std::vector<uint8_t> band(columns * GROUP);
     for (size_t c = 0; c < p.row_bytes; c += GROUP) {
         uint8_t* out = band.data();
-        const uint8_t* row = p.bits + (p.height - 1) * p.row_bytes + c;
         const size_t present = p.row_bytes - c < GROUP ? p.row_bytes - c : GROUP;
-        for (size_t r = 0; r < p.height; ++r, row -= p.row_bytes) {
+        for (size_t r = 0; r < p.height; ++r) {
+            const uint8_t* row = p.bits + (p.height - 1 - r) * p.row_bytes + c;
             uint8_t column[GROUP];
             for (size_t g = 0; g < GROUP; ++g) column[g] = g < present ? uint8_t(~row[g]) : uint8_t(0);
             for (size_t t = 0; t < REPEAT; ++t)
