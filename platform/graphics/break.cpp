@@ -4,15 +4,29 @@
 #include <cstdlib>
 
 #include "platform/graphics/break.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 
 void (*break_handler)() = nullptr;
+volatile sig_atomic_t raising = 0;       // raise_break is under way
+volatile sig_atomic_t asynchronous = 0;  // the handler runs for an outside SIGINT
 
 extern "C" void on_interrupt(int)
 {
+    if (!raising)
+        asynchronous = 1;
     if (break_handler)
         break_handler();
+    asynchronous = 0;
+}
+
+void set_interrupt_action(void (*action)(int))
+{
+    struct sigaction sa {};
+    sa.sa_handler = action;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
 }
 
 }  // namespace
@@ -20,18 +34,25 @@ extern "C" void on_interrupt(int)
 void install_break_handler(void (*handler)())
 {
     break_handler = handler;
-    struct sigaction action {};
-    action.sa_handler = handler ? on_interrupt : SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    set_interrupt_action(handler ? on_interrupt : SIG_DFL);
+}
+
+void raise_break()
+{
+    raising = 1;
+    raise(SIGINT);
+    raising = 0;
+}
+
+bool break_is_asynchronous()
+{
+    return asynchronous != 0;
 }
 
 void break_chain()
 {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    graphics_term();  // in case the handler has not: text mode, terminal back
+    set_interrupt_action(SIG_DFL);
     sigset_t interrupt;
     sigemptyset(&interrupt);
     sigaddset(&interrupt, SIGINT);

@@ -6,6 +6,7 @@
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/monitor.h"
+#include "platform/graphics/speaker.h"
 
 GBox display_box{0, 0, 639, 479};
 GBox char_box{0, 0, 7, 15};
@@ -50,6 +51,11 @@ const Monitor* open_monitor(const DisplayMode& mode)
     return offscreen_monitor.open(mode, why) ? &offscreen_monitor : nullptr;
 }
 
+bool real_display()
+{
+    return !override_monitor && !headless;
+}
+
 }  // namespace
 
 int graphics_init()
@@ -79,6 +85,8 @@ int graphics_init()
     display_mode = mode;
 
     opened = open_monitor(*mode);
+    if (opened && real_display())
+        speaker_prepare();
     if (!opened) {
         display_mode = nullptr;
         display_type = DISPLAY_NONE;
