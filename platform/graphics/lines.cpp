@@ -9,6 +9,7 @@
 // the whole line that fall inside, with the pattern counted from its start.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/raster.h"
@@ -49,6 +50,54 @@ void axis_range(int start, int sign, int lo, int hi, int64_t& kmin, int64_t& kma
     }
 }
 
+// Sets count pixels from p on, step bytes apart, pixel k of the line being
+// the first (the pattern is counted from the line's start).
+void draw_straight_run(uint8_t* p, long step, int64_t count, int64_t k, uint16_t pattern,
+                       uint8_t colour, bool xor_mode)
+{
+    if (pattern == 0xFFFF && !xor_mode) {
+        if (step == 1) {
+            std::memset(p, colour, static_cast<size_t>(count));
+        } else if (step == -1) {
+            std::memset(p - (count - 1), colour, static_cast<size_t>(count));
+        } else {
+            // Each pixel of a column lies on a cache line of its own. Bars
+            // drawn over one another find most of their pixels set already:
+            // eight pixels are read at once, and written only when one of
+            // them differs, which leaves the cache lines clean.
+            int64_t i = 0;
+            for (; i + 8 <= count; i += 8, p += 8 * step) {
+                unsigned differ = 0;
+                for (int j = 0; j < 8; ++j)
+                    differ |= p[j * step] ^ colour;
+                if (differ)
+                    for (int j = 0; j < 8; ++j)
+                        p[j * step] = colour;
+            }
+            for (; i < count; ++i, p += step)
+                *p = colour;
+        }
+        return;
+    }
+    // The pattern turned so that its top bit is pixel k's.
+    unsigned bits = pattern;
+    unsigned shift = static_cast<unsigned>(k & 15);
+    bits = ((bits << shift) | (bits >> ((16 - shift) & 15))) & 0xFFFFu;
+    if (xor_mode) {
+        for (int64_t i = 0; i < count; ++i, p += step) {
+            if (bits & 0x8000u)
+                *p ^= colour;
+            bits = ((bits << 1) | (bits >> 15)) & 0xFFFFu;
+        }
+    } else {
+        for (int64_t i = 0; i < count; ++i, p += step) {
+            if (bits & 0x8000u)
+                *p = colour;
+            bits = ((bits << 1) | (bits >> 15)) & 0xFFFFu;
+        }
+    }
+}
+
 }  // namespace
 
 // Draws the pixels k_first..k_last (of 0..n) of the line that fall inside r.
@@ -86,10 +135,19 @@ void draw_line_steps(uint8_t colour, bool xor_mode, uint16_t pattern,
     if (kmin > kmax)
         return;
 
-    int64_t two_n = n == 0 ? 1 : 2 * n;
+    long width = framebuffer.width;
+    if (minor == 0) {
+        // Horizontal, vertical or a single pixel: no minor steps to count.
+        int a = a0 + sa * static_cast<int>(kmin);
+        uint8_t* p = x_major ? pixel_address(a, b0) : pixel_address(b0, a);
+        long step = x_major ? sa : sa * width;
+        draw_straight_run(p, step, kmax - kmin + 1, kmin, pattern, colour, xor_mode);
+        return;
+    }
+
+    int64_t two_n = 2 * n;
     int64_t num = 2 * kmin * minor + n;
     int64_t m = num / two_n, rem = num % two_n;
-    long width = framebuffer.width;
     long step_a = x_major ? sa : sa * width;
     long step_b = x_major ? sb * width : sb;
     int a = a0 + sa * static_cast<int>(kmin);
