@@ -1,7 +1,6 @@
 // The window monitor: the framebuffer shown in an SDL2 window in the mode's
 // palette, scaled by whole-pixel sampling to the largest 4:3 picture the
 // window holds (black around it), and the keys typed into the window.
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,9 +15,11 @@
 #include "platform/graphics/keyboard.h"
 #include "platform/graphics/monitor.h"
 #include "platform/graphics/palette.h"
+#include "platform/graphics/sdl_library.h"
 
 namespace {
 
+const SdlLibrary* sdl = nullptr;  // loaded when a window is first wanted
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
@@ -53,7 +54,7 @@ void initial_size(const DisplayMode& mode, int& width, int& height)
     if (width < 640)
         width *= 2;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (sdl->GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         while (width > 320 && (width > usable.w || width * 3 / 4 > usable.h))
             width = std::max(320, width * 3 / 4 / 4 * 4);
     }
@@ -65,8 +66,8 @@ bool ensure_texture(int width, int height)
     if (texture && texture_width == width && texture_height == height)
         return true;
     if (texture)
-        SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+        sdl->DestroyTexture(texture);
+    texture = sdl->CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                 width, height);
     texture_width = texture ? width : 0;
     texture_height = texture ? height : 0;
@@ -77,7 +78,7 @@ bool ensure_texture(int width, int height)
 bool render_picture()
 {
     int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+    if (sdl->GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0)
         return false;
     if (!ensure_texture(width, height))
         return false;
@@ -96,23 +97,21 @@ bool render_picture()
                 dst[x] = palette[src[column[x]]];
         }
     }
-    SDL_UpdateTexture(texture, nullptr, picture.data(), width * 4);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    sdl->UpdateTexture(texture, nullptr, picture.data(), width * 4);
+    sdl->SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    sdl->RenderClear(renderer);
+    sdl->RenderCopy(renderer, texture, nullptr, nullptr);
     return true;
 }
 
 void present_window()
 {
     if (renderer && render_picture())
-        SDL_RenderPresent(renderer);
+        sdl->RenderPresent(renderer);
 }
 
 bool open_window(const DisplayMode& mode, std::string& why)
 {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT is Ctrl-Break, ours
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // Only a window system will do: SDL's other drivers draw to nobody or
     // take over the console.
     // Only those the environment names are tried.
@@ -125,32 +124,39 @@ bool open_window(const DisplayMode& mode, std::string& why)
         why = "no window system";
         return false;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = std::string("no window (") + SDL_GetError() + ")";
+    sdl = sdl_library();
+    if (!sdl) {
+        why = "no window system (SDL2 library not found)";
         return false;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT is Ctrl-Break, ours
+    sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    sdl->SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("no window (") + sdl->GetError() + ")";
+        return false;
+    }
+    const char* driver = sdl->GetCurrentVideoDriver();
     if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
         why = std::string("no window system (SDL video driver ") + (driver ? driver : "none") + ")";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl->QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     int width, height;
     initial_size(mode, width, height);
-    window = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED,
+    window = sdl->CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED,
                               SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
     if (window) {
-        renderer = SDL_CreateRenderer(window, -1, 0);
+        renderer = sdl->CreateRenderer(window, -1, 0);
         if (!renderer)
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            renderer = sdl->CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!window || !renderer) {
-        why = std::string("no window (") + SDL_GetError() + ")";
+        why = std::string("no window (") + sdl->GetError() + ")";
         if (window)
-            SDL_DestroyWindow(window);
+            sdl->DestroyWindow(window);
         window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl->QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     uint32_t rgb[256];
@@ -158,7 +164,7 @@ bool open_window(const DisplayMode& mode, std::string& why)
     for (int i = 0; i < 256; ++i)
         palette[i] = 0xFF000000u | rgb[i];
     typed.clear();
-    SDL_StartTextInput();
+    sdl->StartTextInput();
     present_window();
     return true;
 }
@@ -169,16 +175,16 @@ void close_window()
     // goes with the process.
     if (!window || break_is_asynchronous())
         return;
-    SDL_StopTextInput();
+    sdl->StopTextInput();
     if (texture)
-        SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+        sdl->DestroyTexture(texture);
+    sdl->DestroyRenderer(renderer);
+    sdl->DestroyWindow(window);
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
     texture_width = texture_height = 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl->QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool is_modifier(SDL_Keycode key)
@@ -276,6 +282,8 @@ int handle_event(const SDL_Event& e)
 
 int window_key()
 {
+    if (!sdl)
+        return KEY_NONE;
     present_window();
     for (;;) {
         if (!typed.empty()) {
@@ -284,7 +292,7 @@ int window_key()
             return key;
         }
         SDL_Event e;
-        if (!SDL_WaitEvent(&e))
+        if (!sdl->WaitEvent(&e))
             return KEY_NONE;
         int key = handle_event(e);
         if (key != NO_KEY)
@@ -315,9 +323,9 @@ bool window_read_pixels(std::vector<uint32_t>& rgb, int& width, int& height)
     width = texture_width;
     height = texture_height;
     rgb.assign(static_cast<size_t>(width) * height, 0);
-    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, rgb.data(),
+    bool ok = sdl->RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, rgb.data(),
                                    width * 4) == 0;
-    SDL_RenderPresent(renderer);
+    sdl->RenderPresent(renderer);
     for (uint32_t& p : rgb)
         p &= 0xFFFFFF;
     return ok;
@@ -331,5 +339,5 @@ uint32_t window_colour(int index)
 void window_set_size(int width, int height)
 {
     if (window)
-        SDL_SetWindowSize(window, width, height);
+        sdl->SetWindowSize(window, width, height);
 }

@@ -2,13 +2,13 @@
 // sound device when a real one opens; else the terminal bell when standard
 // error or output is a terminal; else silence. The tone is queued, so the
 // program never waits for it.
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <vector>
 
+#include "platform/graphics/sdl_library.h"
 #include "platform/graphics/speaker.h"
 
 namespace {
@@ -19,6 +19,7 @@ constexpr int tone_ms = 60;
 
 enum class Sound { untried, device, none };
 Sound sound = Sound::untried;
+const SdlLibrary* sdl = nullptr;  // loaded when the sound device is first opened
 SDL_AudioDeviceID device = 0;
 std::vector<int16_t> tone;
 
@@ -44,12 +45,15 @@ bool open_sound()
 
 bool open_sound_quietly()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    sdl = sdl_library();
+    if (!sdl)
+        return false;
+    if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     // The dummy and disk drivers play to nobody: no device at all.
-    const char* driver = SDL_GetCurrentAudioDriver();
+    const char* driver = sdl->GetCurrentAudioDriver();
     if (!driver || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "disk")) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     SDL_AudioSpec want{}, have{};
@@ -57,9 +61,9 @@ bool open_sound_quietly()
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 512;
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device = sdl->OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     int samples = sample_rate * tone_ms / 1000;
@@ -68,7 +72,7 @@ bool open_sound_quietly()
         double phase = i * tone_hz / sample_rate;
         tone[i] = (phase - static_cast<long>(phase)) < 0.5 ? 6000 : -6000;
     }
-    SDL_PauseAudioDevice(device, 0);
+    sdl->PauseAudioDevice(device, 0);
     return true;
 }
 
@@ -97,6 +101,6 @@ void speaker_beep()
         return;
     }
     // Beeps in quick succession do not pile up beyond one tone's length.
-    if (SDL_GetQueuedAudioSize(device) < tone.size() * sizeof tone[0])
-        SDL_QueueAudio(device, tone.data(), static_cast<Uint32>(tone.size() * sizeof tone[0]));
+    if (sdl->GetQueuedAudioSize(device) < tone.size() * sizeof tone[0])
+        sdl->QueueAudio(device, tone.data(), static_cast<Uint32>(tone.size() * sizeof tone[0]));
 }
