@@ -10,13 +10,6 @@ void draw_dot(int colour, int mode, int, int x, int y)
         put_pixel(pixel_address(x, y), device_colour(colour), is_xor(mode));
 }
 
-int read_dot(int x, int y)
-{
-    if (!screen_rect().contains(x, y))
-        return 0;
-    return *pixel_address(x, y);
-}
-
 void fill_box(int colour, int mode, int, const GBox& box)
 {
     ClipRect r = screen_clip(box);

@@ -4,7 +4,10 @@
 // lines include both ends. Tests draw offscreen (FG_DISPLAY picks the mode).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/graphics/framebuffer.h"
 
 struct GBox {
     int16_t x1, y1, x2, y2;
@@ -76,7 +79,16 @@ void draw_line_clipped(int colour, int mode, int mask, int line_type,
 void draw_box_outline(int colour, int mode, int mask, int line_type,
                       const GBox& box, const GBox& clip);
 void draw_dot(int colour, int mode, int mask, int x, int y);
-int read_dot(int x, int y);
+// Inline: the picture writers read the whole screen through it, a pixel at
+// a time.
+inline int read_dot(int x, int y)
+{
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(framebuffer.width) ||
+        static_cast<unsigned>(y) >= static_cast<unsigned>(framebuffer.height))
+        return 0;
+    return framebuffer.pixels[static_cast<size_t>(y) * static_cast<size_t>(framebuffer.width) +
+                              static_cast<size_t>(x)];
+}
 // The 8-pixel-wide cell's pixel squares turn about its lower-left corner
 // (x, y) by rotation quarter turns counter-clockwise (taken modulo 4): the
 // cell covers x..x+7, y..y+h-1 upright, x-h..x-1, y..y+7 at one turn.
