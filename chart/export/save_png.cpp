@@ -21,6 +21,9 @@ bool write_png_rows(FILE* file, int width, int height, uint8_t* row, size_t row_
     png_init_io(png, file);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 1, PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // A fast zlib level: on a chart's long runs of paper, the default level
+    // takes about four times as long for a file only a third smaller.
+    png_set_compression_level(png, 3);
     png_write_info(png, info);
     for (int y = height - 1; y >= 0; --y) {
         read_screen_row(y, row, row_bytes);
