@@ -8,11 +8,14 @@
 #include "chart/render/series_drawing.h"
 #include "chart/render/titles.h"
 #include "chart/shell/window.h"
+#include "platform/graphics/column_memo.h"
 
 const SeriesDrawer series_drawers[3] = {draw_bar_series, draw_scatter_series, draw_line_series};
 
 void redraw_chart()
 {
+    // Bars drawn over one another set the same columns again and again.
+    const RememberedColumns columns;
     const bool menu_open = main_menu_window.is_open != 0;
     if (menu_open) close_window(main_menu_window);
     close_window(key_window);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/graphics/column_memo.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/raster.h"
 
@@ -103,6 +104,7 @@ void draw_arc(int colour, int mode, int, int cx, int cy, int rx, int ry, int sta
     points.erase(std::unique(points.begin(), points.end()), points.end());
     uint8_t c = device_colour(colour);
     bool xor_mode = is_xor(mode);
+    columns_may_change(r.x1, r.x2, r.y1, r.y2, c, xor_mode);
     for (auto [x, y] : points)
         put_pixel(pixel_address(x, y), c, xor_mode);
 }

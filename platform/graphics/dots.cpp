@@ -1,13 +1,16 @@
 // Single pixels and filled boxes.
 #include <cstring>
 
+#include "platform/graphics/column_memo.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/raster.h"
 
 void draw_dot(int colour, int mode, int, int x, int y)
 {
-    if (screen_rect().contains(x, y))
+    if (screen_rect().contains(x, y)) {
+        columns_may_change(x, x, y, y, device_colour(colour), is_xor(mode));
         put_pixel(pixel_address(x, y), device_colour(colour), is_xor(mode));
+    }
 }
 
 void fill_box(int colour, int mode, int, const GBox& box)
@@ -16,6 +19,7 @@ void fill_box(int colour, int mode, int, const GBox& box)
     if (r.empty())
         return;
     uint8_t c = device_colour(colour);
+    columns_may_change(r.x1, r.x2, r.y1, r.y2, c, is_xor(mode));
     size_t row_bytes = static_cast<size_t>(r.x2 - r.x1 + 1);
     if (is_xor(mode)) {
         for (int y = r.y1; y <= r.y2; ++y) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/graphics/column_memo.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/raster.h"
 
@@ -32,6 +33,7 @@ void flood_fill(int x, int y, int fill_colour, int boundary_colour)
     const uint8_t boundary = device_colour(boundary_colour);
     if (*pixel_address(x, y) == boundary)
         return;
+    columns_may_change(screen.x1, screen.x2, screen.y1, screen.y2, fill, false);
     const bool stamped = fill != boundary;
     const size_t size = framebuffer.pixels.size();
     if (stamped) {

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/font_data.h"
 #include "platform/graphics/framebuffer.h"
+#include "platform/graphics/column_memo.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/monitor.h"
 #include "platform/graphics/speaker.h"
@@ -68,6 +69,7 @@ int graphics_init()
     framebuffer.cell_height = mode->cell_height;
     framebuffer.font = font_of_height(mode->cell_height);
     framebuffer.pixels.assign(static_cast<size_t>(mode->width) * mode->height, 0);
+    remember_columns(columns_remembered);  // a new screen: nothing known of it
 
     display_box = {0, 0, static_cast<int16_t>(mode->width - 1),
                    static_cast<int16_t>(mode->height - 1)};

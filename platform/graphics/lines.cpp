@@ -7,10 +7,12 @@
 // the clip rectangle are one range of k, worked out before the loop: the loop
 // itself never tests a bound, and a clipped line sets exactly the pixels of
 // the whole line that fall inside, with the pattern counted from its start.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/graphics/column_memo.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/raster.h"
 
@@ -55,28 +57,8 @@ void axis_range(int start, int sign, int lo, int hi, int64_t& kmin, int64_t& kma
 void draw_straight_run(uint8_t* p, long step, int64_t count, int64_t k, uint16_t pattern,
                        uint8_t colour, bool xor_mode)
 {
-    if (pattern == 0xFFFF && !xor_mode) {
-        if (step == 1) {
-            std::memset(p, colour, static_cast<size_t>(count));
-        } else if (step == -1) {
-            std::memset(p - (count - 1), colour, static_cast<size_t>(count));
-        } else {
-            // Each pixel of a column lies on a cache line of its own. Bars
-            // drawn over one another find most of their pixels set already:
-            // eight pixels are read at once, and written only when one of
-            // them differs, which leaves the cache lines clean.
-            int64_t i = 0;
-            for (; i + 8 <= count; i += 8, p += 8 * step) {
-                unsigned differ = 0;
-                for (int j = 0; j < 8; ++j)
-                    differ |= p[j * step] ^ colour;
-                if (differ)
-                    for (int j = 0; j < 8; ++j)
-                        p[j * step] = colour;
-            }
-            for (; i < count; ++i, p += step)
-                *p = colour;
-        }
+    if (pattern == 0xFFFF && !xor_mode && (step == 1 || step == -1)) {
+        std::memset(step == 1 ? p : p - (count - 1), colour, static_cast<size_t>(count));
         return;
     }
     // The pattern turned so that its top bit is pixel k's.
@@ -139,11 +121,25 @@ void draw_line_steps(uint8_t colour, bool xor_mode, uint16_t pattern,
     if (minor == 0) {
         // Horizontal, vertical or a single pixel: no minor steps to count.
         int a = a0 + sa * static_cast<int>(kmin);
+        int a_end = a0 + sa * static_cast<int>(kmax);
+        int lo = a < a_end ? a : a_end, hi = a < a_end ? a_end : a;
+        if (!x_major && pattern == 0xFFFF && !xor_mode) {
+            draw_column_run(b0, lo, hi, colour);
+            return;
+        }
+        if (x_major)
+            columns_may_change(lo, hi, b0, b0, colour, xor_mode);
+        else
+            columns_may_change(b0, b0, lo, hi, colour, xor_mode);
         uint8_t* p = x_major ? pixel_address(a, b0) : pixel_address(b0, a);
         long step = x_major ? sa : sa * width;
         draw_straight_run(p, step, kmax - kmin + 1, kmin, pattern, colour, xor_mode);
         return;
     }
+    // Inside the clip rectangle and the line's bounding box.
+    columns_may_change(std::max(r.x1, std::min(x1, x2)), std::min(r.x2, std::max(x1, x2)),
+                       std::max(r.y1, std::min(y1, y2)), std::min(r.y2, std::max(y1, y2)),
+                       colour, xor_mode);
 
     int64_t two_n = 2 * n;
     int64_t num = 2 * kmin * minor + n;

@@ -170,3 +170,28 @@ TEST_F(LinesTest, BoxOutlineSidesArePatternedFromTheirOwnStart)
 }
 
 }  // namespace
+
+// Rows and columns take a path of their own: every pattern, both directions,
+// clipped at either end, in both modes, against the step-by-step reference.
+TEST_F(LinesTest, StraightLinesMatchTheReferenceInEveryPatternDirectionAndMode)
+{
+    static const uint16_t patterns[10] = {0xFFFF, 0xFFC0, 0x8888, 0xE4E4, 0xF0F0,
+                                          0xFF24, 0xCCCC, 0xAAAA, 0x8080, 0x8000};
+    const GBox lines[] = {{10, 20, 300, 20}, {300, 20, 10, 20}, {30, 5, 30, 400}, {30, 400, 30, 5},
+                          {-40, 100, 700, 100}, {700, 100, -40, 100}, {600, -30, 600, 520},
+                          {600, 520, 600, -30}, {77, 77, 77, 77}};
+    const GBox clips[] = {{0, 0, 639, 479}, {55, 55, 257, 333}};
+    for (const GBox& clip : clips)
+        for (const GBox& l : lines)
+            for (int type = 0; type < 10; ++type)
+                for (int mode : {MODE_REPLACE, MODE_XOR}) {
+                    fill_box(0, MODE_REPLACE, -1, screen());
+                    draw_line_clipped(7, mode, -1, type, l, clip);
+                    EXPECT_EQ(lit(), reference_line(l.x1, l.y1, l.x2, l.y2, patterns[type], clip))
+                        << l.x1 << "," << l.y1 << " " << l.x2 << "," << l.y2 << " type " << type;
+                    if (mode == MODE_XOR) {
+                        draw_line_clipped(7, mode, -1, type, l, clip);
+                        EXPECT_EQ(count_lit(), 0u);
+                    }
+                }
+}

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/graphics/column_memo.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/raster.h"
 
@@ -39,6 +40,7 @@ void restore_box(SavedBox* saved)
     // The screen may have changed mode since: put back what still fits.
     ClipRect fit = intersect(r, screen_rect());
     if (saved->pixels && !fit.empty()) {
+        columns_may_change(fit.x1, fit.x2, fit.y1, fit.y2, 0, true);
         size_t row = static_cast<size_t>(r.x2 - r.x1 + 1);
         size_t n = static_cast<size_t>(fit.x2 - fit.x1 + 1);
         for (int y = fit.y1; y <= fit.y2; ++y)

@@ -8,6 +8,7 @@
 //   rotation 1: (x - 1 - v, y + u)        cell x-h .. x-1, y .. y+w-1
 //   rotation 2: (x - 1 - u, y - 1 - v)    cell x-w .. x-1, y-h .. y-1
 //   rotation 3: (x + v,     y - 1 - u)    cell x .. x+h-1, y-w .. y-1
+#include "platform/graphics/column_memo.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/raster.h"
 
@@ -37,6 +38,7 @@ void draw_char(int colour, int mode, int, int rotation, int x, int y,
     const unsigned char* glyph = framebuffer.font + character * h;
     const uint8_t c = device_colour(colour);
     const bool xor_mode = is_xor(mode);
+    columns_may_change(r.x1, r.x2, r.y1, r.y2, c, xor_mode);
     // (u, v) at the clipped cell's first pixel, and its steps along x and y.
     struct Steps {
         int u_x, v_x, u_y, v_y;
