@@ -46,15 +46,17 @@ plot for [i=2:$((cols + 1))] '$name.csv' using i:xtic(1)
 GP
 }
 
-# seconds_per_run COMMAND...: the median wall time of RUNS runs, in ms.
+# ms_per_run COMMAND...: the median wall time of RUNS runs, in ms. The clock
+# is the shell's own (EPOCHREALTIME, in microseconds): a date process around
+# each run would add its own start-up, a few milliseconds, to both sides.
 ms_per_run() {
   local times=()
   for ((i = 0; i < runs; i++)); do
     local t0 t1
-    t0=$(date +%s%N)
+    t0=${EPOCHREALTIME/[.,]/}
     "$@" </dev/null >/dev/null 2>&1
-    t1=$(date +%s%N)
-    times+=($(( (t1 - t0) / 1000 )))
+    t1=${EPOCHREALTIME/[.,]/}
+    times+=($(( t1 - t0 )))
   done
   printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
 }

@@ -1,6 +1,8 @@
 // Reading the screen through read_dot for the picture writers.
 #include "chart/export/screen_rows.h"
 
+#include <algorithm>
+
 #include "platform/graphics/graphics.h"
 
 int screen_width() { return display_box.x2 + 1; }
@@ -10,7 +12,17 @@ void read_screen_row(int y, uint8_t* row, size_t row_bytes)
 {
     const int width = screen_width();
     const int background = colour_table[0];
-    for (size_t i = 0; i < row_bytes; ++i) {
+    // Bytes wholly on the screen take no test of x; the branch-free bit
+    // packing lets the compiler keep the loop tight.
+    const size_t whole = std::min(row_bytes, size_t(width > 0 ? width : 0) / 8);
+    for (size_t i = 0; i < whole; ++i) {
+        unsigned byte = 0;
+        const int x0 = int(8 * i);
+        for (int j = 0; j < 8; ++j)
+            byte = (byte << 1) | unsigned((read_dot(x0 + j, y) & 0xFF) == background);
+        row[i] = uint8_t(byte);
+    }
+    for (size_t i = whole; i < row_bytes; ++i) {
         uint8_t byte = 0;
         for (int j = 0; j < 8; ++j) {
             int x = int(8 * i) + j;
