@@ -235,6 +235,12 @@ TEST_F(MathLayer, StatisticalOperatorsOutsideTheirDomains)
     // A chi-square value below 0 is exceeded with certainty.
     EXPECT_EQ(operator_px(-1, 3), 1.0);
     EXPECT_NEAR(function_lfact(-0.5), 0.5723649429247, 1e-9);
+    EXPECT_EQ(function_lfact(HUGE_VAL), HUGE_VAL);
+    EXPECT_TRUE(std::isnan(function_lfact(NAN)));
+    EXPECT_TRUE(std::isnan(operator_px(HUGE_VAL, 1)));
+    EXPECT_TRUE(std::isnan(operator_px(1, NAN)));
+    EXPECT_TRUE(std::isnan(operator_pt(1, HUGE_VAL)));
+    EXPECT_TRUE(std::isnan(operator_pt(-HUGE_VAL, 3)));
     EXPECT_TRUE(records.empty());
 }
 
