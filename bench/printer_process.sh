@@ -2,10 +2,10 @@
 # Times TASSELIN as a whole process on a 4096 x 4096 picture in each layout,
 # against netpbm's pbmtoepson on the same picture and cat copying as many
 # bytes, and reports peak memory. Usage: bench/printer_process.sh [TASSELIN]
-# (default build-bench/printer/tasselin, built when missing).
+# (default $TASSELIN, else build-bench/printer/tasselin, built when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tasselin="${1:-build-bench/printer/tasselin}"
+tasselin="${1:-${TASSELIN:-build-bench/printer/tasselin}}"
 if [ ! -x "$tasselin" ]; then
   bash scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
@@ -44,35 +44,39 @@ def run(argv, stdin=None, stdout=None):
     with open(stdin or os.devnull, "rb") as i, open(stdout or os.devnull, "wb") as o:
         subprocess.run(argv, stdin=i, stdout=o, check=True)
 
-def timed(argv, **kw):
-    run(argv, **kw)  # warm the cache
-    times = []
-    for _ in range(21):
-        t = time.perf_counter()
-        run(argv, **kw)
-        times.append(time.perf_counter() - t)
-    return statistics.median(times) * 1000
+def median_ms(commands, rounds=21):
+    """Runs the commands in turn, round after round, so that a change in the
+    machine's load touches all of them alike; median wall time of each."""
+    for argv, kw in commands:
+        run(argv, **kw)  # warm the cache
+    times = [[] for _ in commands]
+    for _ in range(rounds):
+        for i, (argv, kw) in enumerate(commands):
+            t = time.perf_counter()
+            run(argv, **kw)
+            times[i].append(time.perf_counter() - t)
+    return [statistics.median(t) * 1000 for t in times]
 
 def peak_kb(argv):
     r = subprocess.run(["/usr/bin/time", "-f", "%M"] + argv, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
     return int(r.stderr.strip().splitlines()[-1])
 
-pbm_ms = timed(["pbmtoepson", pbm], stdout=out)
-pbm_kb = peak_kb(["pbmtoepson", pbm])
-print(f"picture {W} x {H}: {len(rows)} bitmap bytes; median of 21 runs")
-print(f"pbmtoepson (upright)      {pbm_ms:8.2f} ms   peak {pbm_kb} KB   {os.path.getsize(out)} bytes")
+print(f"picture {W} x {H}: {len(rows)} bitmap bytes; median of 21 interleaved runs")
+run(["pbmtoepson", pbm], stdout=out)
+print(f"pbmtoepson (upright): {os.path.getsize(out)} bytes, peak {peak_kb(['pbmtoepson', pbm])} KB")
 for name, opts in (("upright", []), ("turned 8-dot /P", ["/P"]), ("turned 24-dot /H", ["/H"])):
     argv = [tasselin, msp, out] + opts
-    ms = timed(argv)
+    run(argv)
     size = os.path.getsize(out)
     same = os.path.join(work, "same")
     with open(same, "wb") as f:
         f.write(os.urandom(size))
-    cat_ms = timed(["cat", same], stdout=out)
+    ms, pbm_ms, cat_ms = median_ms([(argv, {}), (["pbmtoepson", pbm], {"stdout": out}),
+                                    (["cat", same], {"stdout": out})])
     kb = peak_kb([tasselin, msp, os.path.join(work, "out2")] + opts)
-    print(f"tasselin {name:17} {ms:8.2f} ms   peak {kb} KB   {size} bytes   "
-          f"{pbm_ms / ms:5.1f}x faster than pbmtoepson, {ms / cat_ms:4.2f}x cat ({cat_ms:.2f} ms)")
+    print(f"tasselin {name:17} {ms:7.2f} ms  peak {kb} KB  {size} bytes  "
+          f"pbmtoepson {pbm_ms:6.2f} ms ({pbm_ms / ms:4.1f}x)  cat {cat_ms:5.2f} ms ({ms / cat_ms:4.2f}x)")
 small = os.path.join(work, "small.msp")
 with open(small, "wb") as f:
     f.write(struct.pack("<16H", 0x6144, 0x4D6E, 8, 8, 1, 1, 0, 0, 0, 0, 0, 0, 0x6144 ^ 0x4D6E, 0, 0, 0) + b"\xff" * 8)

@@ -1,6 +1,7 @@
 // The three print layouts and the bytes common to every band.
 #include "printer/layouts.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -62,29 +63,51 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
     }
 }
 
-// Both turned layouts: a band is `group` byte columns wide (1 or 3), from the
-// bottom row of the picture to the top, each printer column sent twice unless
-// single density.
-void send_turned(const PrintSettings& settings, const MspPicture& p, PrinterStream& stream,
-                 size_t group, uint8_t single_mode, uint8_t double_mode)
+// Both turned layouts: a band is GROUP byte columns wide (1 or 3), from the
+// bottom row of the picture to the top, each printer column sent REPEAT times
+// (2, or 1 in single density). Bands one byte wide are built several at a
+// time in one pass over the rows, so that the picture is read along its rows
+// rather than down a column; their buffers together stay within TILE_BYTES
+// (or one band, if that is larger). Three-byte bands gain nothing from it.
+constexpr size_t TILE_BYTES = 256 * 1024;
+
+template <size_t GROUP, size_t REPEAT>
+void send_turned_bands(const PrintSettings& settings, const MspPicture& p, PrinterStream& stream,
+                       const uint8_t (&command)[3])
 {
-    const bool single = settings.single_density != 0;
-    const uint8_t command[] = {ESC, '*', single ? single_mode : double_mode};
-    const size_t repeat = single ? 1 : 2;
-    const size_t columns = p.height * repeat;
-    std::vector<uint8_t> band(columns * group);
-    for (size_t c = 0; c < p.row_bytes; c += group) {
-        uint8_t* out = band.data();
+    const size_t columns = p.height * REPEAT;
+    const size_t band_bytes = columns * GROUP;
+    size_t tile = TILE_BYTES / band_bytes;
+    const size_t max_tile = GROUP == 1 ? 8 : 1;
+    tile = tile < 1 ? 1 : tile > max_tile ? max_tile : tile;
+    std::vector<uint8_t> bands(tile * band_bytes);
+    for (size_t first = 0; first < p.row_bytes; first += tile * GROUP) {
+        const size_t width = p.row_bytes - first;  // byte columns from here to the right edge
+        const size_t count = std::min(tile, (width + GROUP - 1) / GROUP);
         for (size_t r = 0; r < p.height; ++r) {
-            const uint8_t* row = p.bits + (p.height - 1 - r) * p.row_bytes;
-            uint8_t column[3];
-            for (size_t g = 0; g < group; ++g)
-                column[g] = c + g < p.row_bytes ? uint8_t(~row[c + g]) : uint8_t(0);
-            for (size_t t = 0; t < repeat; ++t)
-                for (size_t g = 0; g < group; ++g) *out++ = column[g];
+            const uint8_t* row = p.bits + (p.height - 1 - r) * p.row_bytes + first;
+            for (size_t b = 0; b < count; ++b) {
+                uint8_t column[GROUP];
+                for (size_t g = 0; g < GROUP; ++g)
+                    column[g] = b * GROUP + g < width ? uint8_t(~row[b * GROUP + g]) : uint8_t(0);
+                uint8_t* out = bands.data() + b * band_bytes + r * REPEAT * GROUP;
+                for (size_t t = 0; t < REPEAT; ++t)
+                    for (size_t g = 0; g < GROUP; ++g) *out++ = column[g];
+            }
         }
-        send_band(settings, stream, command, sizeof command, columns, group, band.data());
+        for (size_t b = 0; b < count; ++b)
+            send_band(settings, stream, command, sizeof command, columns, GROUP, bands.data() + b * band_bytes);
     }
+}
+
+template <size_t GROUP>
+void send_turned(const PrintSettings& settings, const MspPicture& p, PrinterStream& stream,
+                 uint8_t single_mode, uint8_t double_mode)
+{
+    if (settings.single_density)
+        send_turned_bands<GROUP, 1>(settings, p, stream, {ESC, '*', single_mode});
+    else
+        send_turned_bands<GROUP, 2>(settings, p, stream, {ESC, '*', double_mode});
 }
 
 }  // namespace
@@ -107,9 +130,9 @@ void send_picture(const PrintSettings& settings, const MspPicture& picture, Prin
 {
     send_setup(settings, stream);
     if (settings.rotate_24dot)
-        send_turned(settings, picture, stream, 3, 39, 40);
+        send_turned<3>(settings, picture, stream, 39, 40);
     else if (settings.rotate_8dot)
-        send_turned(settings, picture, stream, 1, 0, 1);
+        send_turned<1>(settings, picture, stream, 0, 1);
     else
         send_upright(settings, picture, stream);
 }

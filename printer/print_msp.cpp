@@ -3,7 +3,6 @@
 #include "printer/print_msp.h"
 
 #include <cstdio>
-#include <new>
 #include <sys/stat.h>
 
 #include "platform/dos/printer_device.h"

@@ -20,6 +20,12 @@ void put_bytes(PrinterStream& stream, const uint8_t* bytes, size_t n)
 {
     if (stream.failed) return;
     if (stream.buffer.capacity() < BLOCK) stream.buffer.reserve(BLOCK);
+    // A large block goes straight to the sink, after what is buffered.
+    if (n >= BLOCK) {
+        if (!flush_stream(stream)) return;
+        if (!stream.sink(bytes, n)) stream.failed = true;
+        return;
+    }
     while (n > 0) {
         size_t room = BLOCK - stream.buffer.size();
         size_t part = n < room ? n : room;

@@ -91,9 +91,12 @@ run 3 "Could not open keep.msp: it is the MSP file itself"$'\n' keep.msp keep.ms
 cmp -s keep.msp random.msp || fail "output = input destroyed the input"
 run 4 "Error reading file" short.msp out.prn
 [ -e out.prn ] && [ ! -s out.prn ] || fail "read error: the output should exist and be empty"
-/usr/bin/time -f %M -o rss "$TASSELIN" huge.msp out.prn >stdout </dev/null
-[ $? -eq 4 ] || fail "huge header: status"
-[ "$(tail -n 1 rss)" -lt 20000 ] || fail "huge header used $(tail -n 1 rss) KB"
+run 4 "Error reading file" huge.msp out.prn
+# A header claiming 65535 x 65535 costs no more memory than the file holds.
+if [ -x /usr/bin/time ]; then
+  /usr/bin/time -f %M -o rss "$TASSELIN" huge.msp out.prn >stdout </dev/null
+  [ "$(tail -n 1 rss)" -lt 20000 ] || fail "huge header used $(tail -n 1 rss) KB"
+fi
 run 5 "Error writing file" random.msp /dev/full
 
 # The printer device goes to "lp -o raw" on the spooler's standard input.
