@@ -5,9 +5,9 @@
 #include "calc/expr/error_report.h"
 #include "calc/expr/expression_parser.h"
 #include "calc/expr/number_text.h"
+#include "calc/resident/cli_info.h"
 #include "calc/resident/help_text.h"
 #include "calc/resident/resident.h"
-#include "suite_version.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,14 +17,6 @@ char expression_text[EXPRESSION_TEXT_SIZE];
 void* reserve_block = nullptr;
 
 namespace {
-
-constexpr const char* usage_text =
-    "Usage: corbisal [CALCULATION | /E | /R]\n"
-    "  CALCULATION  print its result, e.g. corbisal 3+4*5.76-sin(4) prints = 26.796802\n"
-    "  /E           show example calculations\n"
-    "  /R           remove the resident copy\n"
-    "With no arguments corbisal shows its help and goes resident:\n"
-    "Shift-Ctrl-M then opens the calculator over the calculation before the cursor.\n";
 
 struct RemovalMessage {
     int result;
@@ -89,17 +81,12 @@ int evaluate_command_line(char* text)
 
 int corbisal_main(int argc, char** argv)
 {
+    if (answer_info_option(argc, argv, stdout))
+        return std::fflush(stdout) == 0 ? 0 : 1;
+
     error_hook = calculator_error_hook;
     reserve_block = std::malloc(RESERVE_BLOCK_SIZE);
 
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(usage_text, stdout);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("corbisal %s\n", SUITE_VERSION);
-        return 0;
-    }
     if (argc < 2)
         return install_resident_copy();
 
