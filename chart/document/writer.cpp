@@ -8,7 +8,7 @@
 #include "chart/document/c_locale.h"
 #include "chart/document/document.h"
 #include "chart/document/line_reader.h"
-#include "chart/document/replace_file.h"
+#include "platform/dos/replace_file.h"
 
 namespace {
 

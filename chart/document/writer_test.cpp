@@ -22,7 +22,7 @@
 #include "chart/document/document.h"
 #include "chart/document/reader.h"
 #include "chart/document/reading_fixture.h"
-#include "chart/document/replace_file.h"
+#include "platform/dos/replace_file.h"
 
 namespace fs = std::filesystem;
 

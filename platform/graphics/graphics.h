@@ -71,6 +71,8 @@ void graphics_headless(bool on);
 void fill_box(int colour, int mode, int mask, const GBox& box);
 void draw_line_clipped(int colour, int mode, int mask, int line_type,
                        const GBox& line, const GBox& clip);
+// Each side patterned from its own start (left or bottom end); each corner
+// pixel is drawn once, so an outline in exclusive-or drawn twice is gone.
 void draw_box_outline(int colour, int mode, int mask, int line_type,
                       const GBox& box, const GBox& clip);
 void draw_dot(int colour, int mode, int mask, int x, int y);

@@ -39,14 +39,8 @@ const Monitor* open_monitor(const DisplayMode& mode)
         return override_monitor->open(mode, why) ? override_monitor : nullptr;
     if (headless)
         return headless_monitor.open(mode, why) ? &headless_monitor : nullptr;
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((x11 && *x11) || (wayland && *wayland)) {
-        if (window_monitor.open(mode, why))
-            return &window_monitor;
-    } else {
-        why = "no window system";
-    }
+    if (window_monitor.open(mode, why))
+        return &window_monitor;
     // Offscreen tells the user why there is no window.
     return offscreen_monitor.open(mode, why) ? &offscreen_monitor : nullptr;
 }

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -111,8 +113,27 @@ bool open_window(const DisplayMode& mode, std::string& why)
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT is Ctrl-Break, ours
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // Only a window system will do: SDL's other drivers draw to nobody or
+    // take over the console.
+    // Only those the environment names are tried.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string drivers = x11 && *x11 ? "x11" : "";
+    if (wayland && *wayland)
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) {
+        why = "no window system";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("no window (") + SDL_GetError() + ")";
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+        why = std::string("no window system (SDL video driver ") + (driver ? driver : "none") + ")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     int width, height;

@@ -28,6 +28,7 @@ void term_and_chain()
 [[noreturn]] void child(bool with_break_handler, int keys)
 {
     signal(SIGINT, SIG_DFL);  // as in a program started from a shell prompt
+    alarm(20);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("FG_DISPLAY", "VGA12", 1);
@@ -150,6 +151,71 @@ TEST_F(TerminalKeysTest, ControlKeysArriveAsTheirCodes)
     type("\x04");  // Ctrl+D is an ordinary key in raw mode, not the end of input
     ASSERT_TRUE(read_until("key 4")) << output_;
     wait_child();
+}
+
+}  // namespace
+
+namespace {
+
+// In a child with standard input and error on files: what graphics_init
+// chose, what keyboard_wait_key gave, and what went to standard error.
+struct Offscreen {
+    bool in_window;
+    int key;
+    std::string errors;
+};
+
+Offscreen run_offscreen_child(const char* display)
+{
+    FILE* errors = std::tmpfile();
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(10);  // a window that opened after all would wait for a key
+        if (display)
+            setenv("DISPLAY", display, 1);
+        else
+            unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("FG_DISPLAY", "VGA12", 1);
+        freopen("/dev/null", "r", stdin);
+        dup2(fileno(errors), STDERR_FILENO);
+        graphics_headless(false);
+        if (!graphics_init())
+            _exit(100);
+        int key = keyboard_wait_key();
+        bool window = graphics_in_window();
+        graphics_term();
+        _exit((window ? 10 : 0) + (key == KEY_NONE ? 1 : 2));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Offscreen result{false, 0, ""};
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.in_window = code >= 10 && code < 100;
+    result.key = code % 10 == 1 ? KEY_NONE : code;
+    std::rewind(errors);
+    char buffer[512];
+    size_t n = std::fread(buffer, 1, sizeof buffer, errors);
+    result.errors.assign(buffer, n);
+    std::fclose(errors);
+    return result;
+}
+
+TEST(Offscreen, WithoutATerminalThereIsNoKeyboardAndNothingIsSaid)
+{
+    Offscreen o = run_offscreen_child(nullptr);
+    EXPECT_FALSE(o.in_window);
+    EXPECT_EQ(o.key, KEY_NONE);
+    EXPECT_EQ(o.errors, "");
+}
+
+TEST(Offscreen, AWindowSystemThatDoesNotAnswerMeansOffscreen)
+{
+    Offscreen o = run_offscreen_child(":31999");  // no X server there
+    EXPECT_FALSE(o.in_window);
+    EXPECT_EQ(o.key, KEY_NONE);
+    EXPECT_EQ(o.errors, "");
 }
 
 }  // namespace

@@ -50,8 +50,12 @@ TEST(Window, ShowsTheFramebufferAndTakesKeysUnderXvfb)
     ASSERT_GT(n, 0);
     self[n] = 0;
     // Leak checking stops at the X and GL libraries, which keep what they allocate.
+    // A display number of its own, so that other tests' servers started at
+    // the same moment do not race it for the first free one; no server reset
+    // when one check's window closes before the next one opens.
+    std::string display = std::to_string(100 + getpid() % 800);
     std::string command = std::string("env ") + in_xvfb + "=1 ASAN_OPTIONS=detect_leaks=0 "
-                          "xvfb-run -a -s '-screen 0 1280x1024x24' '" + self +
+                          "xvfb-run -a -n " + display + " -s '-screen 0 1280x1024x24 -noreset' '" + self +
                           "' --gtest_filter='Window.ShowsTheFramebufferAndTakesKeysUnderXvfb' </dev/null";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

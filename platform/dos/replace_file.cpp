@@ -1,9 +1,12 @@
 // Temporary file beside the target, renamed over it when complete.
-#include "chart/export/replace_file.h"
+#include "platform/dos/replace_file.h"
 
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 namespace {
 
@@ -34,6 +37,12 @@ bool begin_replace(const char* target, PendingFile& pending)
     if (target == nullptr || *target == '\0') return false;
     pending.target = target;
     if (pending.target.back() == '/') return false;
+    struct stat st;
+    if (lstat(target, &st) == 0 && S_ISLNK(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (realpath(target, resolved) != nullptr) pending.target = resolved;
+    }
+    if (stat(pending.target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
     std::string pattern = temporary_pattern(pending.target);
     int fd = mkstemp(pattern.data());
     if (fd < 0) return false;
@@ -65,4 +74,15 @@ void abandon_replace(PendingFile& pending)
     if (pending.file != nullptr) std::fclose(pending.file);
     pending.file = nullptr;
     if (!pending.temporary.empty()) unlink(pending.temporary.c_str());
+}
+
+int replace_file(const char* name, const char* data, size_t size)
+{
+    PendingFile pending;
+    if (!begin_replace(name, pending)) return 0;
+    if (size > 0 && std::fwrite(data, 1, size, pending.file) != size) {
+        abandon_replace(pending);
+        return 0;
+    }
+    return commit_replace(pending) ? 1 : 0;
 }
