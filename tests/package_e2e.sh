@@ -19,6 +19,21 @@ fail() {
   failures=$((failures + 1))
 }
 
+# cmake --install into a prefix of its own: programs, pages and examples in
+# their usual places.
+prefix="$work/prefix"
+flock "$build/CPackConfig.cmake" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install"; }
+for prog in peltrane corbisal tasselin; do
+  [ -x "$prefix/bin/$prog" ] || fail "cmake --install: no $prefix/bin/$prog"
+  [ -f "$prefix/share/man/man1/$prog.1" ] || fail "cmake --install: no share/man/man1/$prog.1"
+done
+for example in "$SOURCE_DIR"/examples/*; do
+  installed="$prefix/share/doc/peltrane-suite/examples/$(basename "$example")"
+  cmp -s "$example" "$installed" || fail "cmake --install: $installed differs or is missing"
+done
+[ -x "$prefix/share/doc/peltrane-suite/examples/pipeline.sh" ] || fail "cmake --install: pipeline.sh not executable"
+
 deb="$(build_package "$build" "$work/deb")"
 [ "$(basename "$deb")" = "peltrane-suite_${version}_$(dpkg --print-architecture).deb" ] ||
   fail "package file name $(basename "$deb")"
@@ -73,7 +88,9 @@ done
 cp "$root$docs/examples/GRAPH.ME" "$root$docs/examples/bar3d.keys" .
 watch=()
 if command -v strace >/dev/null && strace -f -qq -o /dev/null true 2>/dev/null; then
-  watch=(strace -f -qq -e trace=%file -o "$work/opened")
+  # The leak checker of a sanitized build cannot run under ptrace.
+  watch=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+         strace -f -qq -e trace=%file -o "$work/opened")
 fi
 if ! timeout 60 "${watch[@]}" "$bin/peltrane" GRAPH.ME bar3d.keys </dev/null >out 2>&1; then
   cat out
