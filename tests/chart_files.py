@@ -13,6 +13,7 @@ import struct
 import sys
 import zlib
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from printer_escp import escp  # noqa: E402
 
