@@ -1,4 +1,6 @@
 // Opening and closing the graphics screen, and the state it sets.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -79,7 +81,10 @@ int graphics_init()
     display_mode = mode;
 
     opened = open_monitor(*mode);
-    if (opened && real_display())
+    // Opening the sound device takes about 100 ms: done now when a user is
+    // there to hear the first beep on time, and left to that beep in a batch
+    // run (no window, no terminal), which then starts at once.
+    if (opened && real_display() && (opened->shows_window || isatty(STDIN_FILENO)))
         speaker_prepare();
     if (!opened) {
         display_mode = nullptr;
