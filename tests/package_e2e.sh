@@ -6,7 +6,8 @@ set -euo pipefail
 : "${PELTRANE:?}" "${CORBISAL:?}" "${TASSELIN:?}" "${SOURCE_DIR:?}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/package_lib.sh"
-for tool in cpack dpkg-deb; do
+# dpkg-shlibdeps (Debian package dpkg-dev) works out the library dependencies.
+for tool in cpack dpkg-deb dpkg-shlibdeps flock; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 0; }
 done
 build="$(build_tree "$PELTRANE")"

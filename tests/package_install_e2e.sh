@@ -13,7 +13,7 @@ skip() {
 }
 [ -n "${CI:-}" ] || skip "installs into the system: runs only with CI set"
 [ "$(id -u)" -eq 0 ] || skip "dpkg -i needs root"
-for tool in cpack dpkg dpkg-deb dpkg-query flock; do
+for tool in cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps flock; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 package=peltrane-suite
