@@ -1,0 +1,207 @@
+// The model of the inner terminal's screen on libvterm, and its PC text view.
+#include "platform/terminal/screen_model.h"
+
+#include "platform/terminal/cp437.h"
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+// ANSI colour order to PC colour order and back (the mapping is its own inverse).
+constexpr uint8_t ansi_pc_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// RGB of the sixteen PC colours, for the nearest match of other colours.
+constexpr uint8_t pc_rgb[16][3] = {
+    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
+    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
+    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+};
+
+int on_damage(VTermRect, void *user)
+{
+    ++static_cast<ScreenModel *>(user)->changes;
+    return 1;
+}
+
+int on_moverect(VTermRect, VTermRect, void *user)
+{
+    ++static_cast<ScreenModel *>(user)->changes;
+    return 1;
+}
+
+int on_settermprop(VTermProp prop, VTermValue *value, void *user)
+{
+    if (prop == VTERM_PROP_CURSORVISIBLE)
+        static_cast<ScreenModel *>(user)->cursor_visible = value->boolean;
+    return 1;
+}
+
+int argument(const long args[], int count, int index, int fallback)
+{
+    if (index >= count || CSI_ARG_IS_MISSING(args[index]))
+        return fallback;
+    return static_cast<int>(CSI_ARG(args[index]));
+}
+
+// Key reporting requests libvterm does not handle itself: xterm's
+// modifyOtherKeys (CSI > 4 ; n m) and the kitty keyboard stack
+// (CSI > f u push, CSI < n u pop, CSI = f ; m u set).
+int on_unknown_csi(const char *leader, const long args[], int argcount,
+                   const char *intermed, char command, void *user)
+{
+    if (!leader || intermed)
+        return 0;
+    InnerKeyModes &modes = static_cast<ScreenModel *>(user)->key_modes;
+    if (leader[0] == '>' && command == 'm' && argument(args, argcount, 0, 0) == 4) {
+        modes.modify_other_keys = argument(args, argcount, 1, 0);
+        modes.modes_changed = true;
+        return 1;
+    }
+    if (command != 'u')
+        return 0;
+    if (leader[0] == '>') {
+        ++modes.kitty_depth;
+        modes.kitty_flags = argument(args, argcount, 0, 0);
+        modes.modes_changed = true;
+    } else if (leader[0] == '<') {
+        int n = argument(args, argcount, 0, 1);
+        if (n > modes.kitty_depth)
+            modes.kitty_over_pops += n - modes.kitty_depth;
+        modes.kitty_depth = modes.kitty_depth > n ? modes.kitty_depth - n : 0;
+        if (modes.kitty_depth == 0)
+            modes.kitty_flags = 0;
+        modes.modes_changed = true;
+    } else if (leader[0] == '=') {
+        modes.kitty_flags = argument(args, argcount, 0, 0);
+        modes.modes_changed = true;
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+void discard_output(const char *, size_t, void *) {}
+
+const VTermScreenCallbacks screen_callbacks = {
+    on_damage, on_moverect, nullptr, on_settermprop, nullptr, nullptr, nullptr, nullptr,
+};
+
+const VTermParserCallbacks fallback_callbacks = {
+    nullptr, nullptr, nullptr, on_unknown_csi, nullptr, nullptr, nullptr,
+};
+
+uint8_t nearest_pc_colour(uint8_t r, uint8_t g, uint8_t b)
+{
+    int best = 0;
+    long best_distance = LONG_MAX;
+    for (int i = 0; i < 16; ++i) {
+        long dr = r - pc_rgb[i][0], dg = g - pc_rgb[i][1], db = b - pc_rgb[i][2];
+        long distance = dr * dr + dg * dg + db * db;
+        if (distance < best_distance) {
+            best_distance = distance;
+            best = i;
+        }
+    }
+    return static_cast<uint8_t>(best);
+}
+
+uint8_t pc_colour(const ScreenModel &model, VTermColor colour, uint8_t fallback)
+{
+    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour))
+        return fallback;
+    if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16) {
+        uint8_t idx = colour.indexed.idx;
+        return static_cast<uint8_t>(ansi_pc_colour[idx & 7] | (idx & 8));
+    }
+    vterm_screen_convert_color_to_rgb(model.screen, &colour);
+    return nearest_pc_colour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+}
+
+} // namespace
+
+ScreenModel::ScreenModel(int rows_, int cols_) : rows(rows_), cols(cols_)
+{
+    vt = vterm_new(rows, cols);
+    vterm_set_utf8(vt, 1);
+    // The outer terminal answers the inner program's queries; the model's
+    // own answers are dropped.
+    vterm_output_set_callback(vt, discard_output, nullptr);
+    screen = vterm_obtain_screen(vt);
+    state = vterm_obtain_state(vt);
+    vterm_screen_set_callbacks(screen, &screen_callbacks, this);
+    vterm_screen_set_unrecognised_fallbacks(screen, &fallback_callbacks, this);
+    vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_SCROLL);
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_reset(screen, 1);
+}
+
+ScreenModel::~ScreenModel()
+{
+    vterm_free(vt);
+}
+
+void model_feed(ScreenModel &model, const char *bytes, size_t length)
+{
+    // A full reset switches the outer terminal's key reports off as well.
+    for (const char *p = bytes; (p = static_cast<const char *>(memchr(p, '\033', bytes + length - p)));) {
+        if (++p < bytes + length && *p == 'c') {
+            model.key_modes = InnerKeyModes{};
+            model.key_modes.reset_seen = model.key_modes.modes_changed = true;
+        }
+    }
+    vterm_input_write(model.vt, bytes, length);
+    vterm_screen_flush_damage(model.screen);
+}
+
+void model_resize(ScreenModel &model, int rows, int cols)
+{
+    if (rows < 1 || cols < 1 || (rows == model.rows && cols == model.cols))
+        return;
+    vterm_set_size(model.vt, rows, cols);
+    vterm_screen_flush_damage(model.screen);
+    model.rows = rows;
+    model.cols = cols;
+    ++model.changes;
+}
+
+VTermPos model_cursor(const ScreenModel &model)
+{
+    VTermPos pos;
+    vterm_state_get_cursorpos(model.state, &pos);
+    return pos;
+}
+
+VTermScreenCell model_cell(const ScreenModel &model, int row, int col)
+{
+    VTermScreenCell cell{};
+    if (row >= 0 && row < model.rows && col >= 0 && col < model.cols)
+        vterm_screen_get_cell(model.screen, VTermPos{row, col}, &cell);
+    else
+        cell.width = 1;
+    return cell;
+}
+
+uint8_t pc_attribute_of(const ScreenModel &model, const VTermScreenCell &cell)
+{
+    uint8_t fg = pc_colour(model, cell.fg, 7);
+    uint8_t bg = pc_colour(model, cell.bg, 0) & 7;
+    if (cell.attrs.bold && fg < 8)
+        fg |= 8;
+    if (cell.attrs.reverse) {
+        uint8_t t = fg & 7;
+        fg = static_cast<uint8_t>((fg & 8) | bg);
+        bg = t;
+    }
+    return static_cast<uint8_t>(fg | (bg << 4) | (cell.attrs.blink ? 0x80 : 0));
+}
+
+uint16_t model_pc_cell(const ScreenModel &model, int row, int col)
+{
+    VTermScreenCell cell = model_cell(model, row, col);
+    // The second half of a wide character holds no character of its own.
+    uint8_t ch = cell.chars[0] == static_cast<uint32_t>(-1) ? unmapped_cp437
+                                                            : cp437_byte_of(cell.chars[0]);
+    return static_cast<uint16_t>(ch | (pc_attribute_of(model, cell) << 8));
+}

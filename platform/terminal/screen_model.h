@@ -1,0 +1,46 @@
+// The model of the inner terminal's screen, kept from everything the inner
+// program writes; cells are read as Unicode cells or as PC text cells.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include <vterm.h>
+
+// What the inner program asked of the outer terminal's key reporting.
+struct InnerKeyModes {
+    int modify_other_keys = 0;  // xterm modifyOtherKeys level it set
+    int kitty_depth = 0;        // kitty keyboard flags it pushed and not popped
+    int kitty_flags = 0;        // kitty flags it set last
+    int kitty_over_pops = 0;    // pops beyond its own pushes (entries of the host)
+    bool reset_seen = false;    // a full reset (ESC c) cleared the outer modes
+    bool modes_changed = false; // set when either changed; the host clears it
+};
+
+struct ScreenModel {
+    VTerm *vt = nullptr;
+    VTermScreen *screen = nullptr;
+    VTermState *state = nullptr;
+    int rows = 0;
+    int cols = 0;
+    bool cursor_visible = true;
+    uint64_t changes = 0; // counts every change of the cells
+    InnerKeyModes key_modes;
+
+    ScreenModel(int rows, int cols);
+    ~ScreenModel();
+    ScreenModel(const ScreenModel &) = delete;
+    ScreenModel &operator=(const ScreenModel &) = delete;
+};
+
+// Parses the inner program's output into the model.
+void model_feed(ScreenModel &model, const char *bytes, size_t length);
+void model_resize(ScreenModel &model, int rows, int cols);
+VTermPos model_cursor(const ScreenModel &model);
+// The cell at (row, col); rows and columns outside the screen read as blanks.
+VTermScreenCell model_cell(const ScreenModel &model, int row, int col);
+
+// The PC text cell: code page 437 character in the low byte, attribute in
+// the high byte.
+uint16_t model_pc_cell(const ScreenModel &model, int row, int col);
+uint8_t pc_attribute_of(const ScreenModel &model, const VTermScreenCell &cell);
