@@ -66,12 +66,14 @@ KeyDecodeResult decode_extended_key(const char *bytes, size_t length)
     return result;
 }
 
-bool is_hot_key(const ExtendedKey &key, bool inside_tmux)
+bool is_hot_key(const ExtendedKey &key, bool inside_tmux, const HotKey &hot)
 {
     if (key.event == 3)
         return false;
     int mods = key.modifiers & ~key_lock_bits;
-    if (mods == (key_shift | key_ctrl) && (key.code == 'm' || key.code == 'M'))
+    uint32_t upper = static_cast<uint32_t>(hot.letter - 'a' + 'A');
+    if (mods == hot.modifiers && (key.code == static_cast<uint32_t>(hot.letter) || key.code == upper))
         return true;
-    return inside_tmux && mods == key_shift && key.code == 13;
+    return inside_tmux && hot.letter == 'm' && hot.modifiers == (key_shift | key_ctrl) &&
+           mods == key_shift && key.code == 13;
 }

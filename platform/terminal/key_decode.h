@@ -28,6 +28,11 @@ struct KeyDecodeResult {
 // extended key (pass them on); need_more: they may become one.
 KeyDecodeResult decode_extended_key(const char *bytes, size_t length);
 
-// Shift-Ctrl-M in the xterm and kitty forms; inside tmux 3.3 also its
-// ESC [ 13 ; 2 u.
-bool is_hot_key(const ExtendedKey &key, bool inside_tmux);
+// The hot key: a letter with exactly the given modifiers, in the xterm and
+// kitty forms (Shift-Ctrl-M by default); inside tmux 3.3, which reports
+// Shift-Ctrl-M as Shift-Enter, also ESC [ 13 ; 2 u.
+struct HotKey {
+    char letter = 'm'; // lower case
+    int modifiers = key_shift | key_ctrl;
+};
+bool is_hot_key(const ExtendedKey &key, bool inside_tmux, const HotKey &hot = HotKey{});

@@ -31,7 +31,7 @@ bool router_route(KeyRouter &router, std::string &out)
             ++pos;
             continue;
         }
-        if (router.hot_key_live && is_hot_key(r.key, router.inside_tmux)) {
+        if (router.hot_key_live && is_hot_key(r.key, router.inside_tmux, router.hot_key)) {
             pos += r.length;
             hot = true;
             break;
@@ -89,7 +89,7 @@ bool router_take_key(KeyRouter &router, std::string &key_bytes, bool &hot_key, b
     if (first == 0x1B) {
         KeyDecodeResult r = decode_extended_key(in.data(), in.size());
         if (r.outcome == KeyDecode::done) {
-            hot_key = router.hot_key_live && is_hot_key(r.key, router.inside_tmux);
+            hot_key = router.hot_key_live && is_hot_key(r.key, router.inside_tmux, router.hot_key);
             if (!hot_key && router.convert) {
                 key_bytes = legacy_key_bytes(r.key);
                 if (!key_bytes.empty()) {

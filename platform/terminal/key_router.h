@@ -5,11 +5,14 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/terminal/key_decode.h"
+
 struct KeyRouter {
     std::string input;       // bytes from the outer terminal not yet routed
     bool inside_tmux = false; // ESC [ 13 ; 2 u is the hot key too
     bool hot_key_live = true; // false once the resident copy was removed
     bool convert = true;      // extended reports become legacy bytes
+    HotKey hot_key;
 };
 
 void router_feed(KeyRouter &router, const char *bytes, size_t length);

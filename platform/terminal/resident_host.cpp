@@ -425,14 +425,27 @@ void place_model_cursor()
 
 } // namespace
 
+HotKey hot_key_for(uint16_t shift_mask, uint8_t scan_code)
+{
+    HotKey hot;
+    hot.modifiers = ((shift_mask & 0x03) ? key_shift : 0) | ((shift_mask & 0x04) ? key_ctrl : 0) |
+                    ((shift_mask & 0x08) ? key_alt : 0);
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        if ((bios_key_for_byte(static_cast<uint8_t>(letter)) >> 8) == scan_code)
+            hot.letter = letter;
+    return hot;
+}
+
 int host_run(const HostOptions &options)
 {
     host.options = options;
     host.router.inside_tmux = options.inside_tmux;
+    host.router.hot_key = options.hot_key;
     int rows = 25, cols = 80;
     if (!tty_size(options.out_fd, rows, cols))
         tty_size(options.in_fd, rows, cols);
     host.model = std::make_unique<ScreenModel>(rows, cols);
+    model_feed(*host.model, options.initial_screen.data(), options.initial_screen.size());
     keyboard_buffer_reset();
     install_signals();
     bool is_tty = tty_raw_on(options.in_fd);

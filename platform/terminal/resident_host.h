@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/key_decode.h"
+
 struct HostOptions {
     int in_fd = 0;  // the outer terminal
     int out_fd = 1;
@@ -14,7 +16,16 @@ struct HostOptions {
     std::string resident_id;          // answered to "ID"
     void (*pop_up)() = nullptr;       // called for each hot key
     bool inside_tmux = false;
+    HotKey hot_key;
+    // What the outer terminal shows already (written before the host
+    // started), for the screen model to begin with.
+    std::string initial_screen;
 };
+
+// The terminal's hot key for a BIOS shift mask (Left or Right Shift 0x03,
+// Ctrl 0x04, Alt 0x08; terminals do not tell left from right) and the scan
+// code of a letter key.
+HotKey hot_key_for(uint16_t shift_mask, uint8_t scan_code);
 
 // Runs until the inner program ends (or SIGHUP, SIGTERM or SIGINT reach
 // the host); the outer terminal is restored and the inner program's exit
