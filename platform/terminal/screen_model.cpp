@@ -38,58 +38,10 @@ int on_settermprop(VTermProp prop, VTermValue *value, void *user)
     return 1;
 }
 
-int argument(const long args[], int count, int index, int fallback)
-{
-    if (index >= count || CSI_ARG_IS_MISSING(args[index]))
-        return fallback;
-    return static_cast<int>(CSI_ARG(args[index]));
-}
-
-// Key reporting requests libvterm does not handle itself: xterm's
-// modifyOtherKeys (CSI > 4 ; n m) and the kitty keyboard stack
-// (CSI > f u push, CSI < n u pop, CSI = f ; m u set).
-int on_unknown_csi(const char *leader, const long args[], int argcount,
-                   const char *intermed, char command, void *user)
-{
-    if (!leader || intermed)
-        return 0;
-    InnerKeyModes &modes = static_cast<ScreenModel *>(user)->key_modes;
-    if (leader[0] == '>' && command == 'm' && argument(args, argcount, 0, 0) == 4) {
-        modes.modify_other_keys = argument(args, argcount, 1, 0);
-        modes.modes_changed = true;
-        return 1;
-    }
-    if (command != 'u')
-        return 0;
-    if (leader[0] == '>') {
-        ++modes.kitty_depth;
-        modes.kitty_flags = argument(args, argcount, 0, 0);
-        modes.modes_changed = true;
-    } else if (leader[0] == '<') {
-        int n = argument(args, argcount, 0, 1);
-        if (n > modes.kitty_depth)
-            modes.kitty_over_pops += n - modes.kitty_depth;
-        modes.kitty_depth = modes.kitty_depth > n ? modes.kitty_depth - n : 0;
-        if (modes.kitty_depth == 0)
-            modes.kitty_flags = 0;
-        modes.modes_changed = true;
-    } else if (leader[0] == '=') {
-        modes.kitty_flags = argument(args, argcount, 0, 0);
-        modes.modes_changed = true;
-    } else {
-        return 0;
-    }
-    return 1;
-}
-
 void discard_output(const char *, size_t, void *) {}
 
 const VTermScreenCallbacks screen_callbacks = {
     on_damage, on_moverect, nullptr, on_settermprop, nullptr, nullptr, nullptr, nullptr,
-};
-
-const VTermParserCallbacks fallback_callbacks = {
-    nullptr, nullptr, nullptr, on_unknown_csi, nullptr, nullptr, nullptr,
 };
 
 uint8_t nearest_pc_colour(uint8_t r, uint8_t g, uint8_t b)
@@ -131,7 +83,6 @@ ScreenModel::ScreenModel(int rows_, int cols_) : rows(rows_), cols(cols_)
     screen = vterm_obtain_screen(vt);
     state = vterm_obtain_state(vt);
     vterm_screen_set_callbacks(screen, &screen_callbacks, this);
-    vterm_screen_set_unrecognised_fallbacks(screen, &fallback_callbacks, this);
     vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_SCROLL);
     vterm_screen_enable_altscreen(screen, 1);
     vterm_screen_reset(screen, 1);
@@ -144,13 +95,7 @@ ScreenModel::~ScreenModel()
 
 void model_feed(ScreenModel &model, const char *bytes, size_t length)
 {
-    // A full reset switches the outer terminal's key reports off as well.
-    for (const char *p = bytes; (p = static_cast<const char *>(memchr(p, '\033', bytes + length - p)));) {
-        if (++p < bytes + length && *p == 'c') {
-            model.key_modes = InnerKeyModes{};
-            model.key_modes.reset_seen = model.key_modes.modes_changed = true;
-        }
-    }
+    scan_key_modes(model.key_scanner, model.key_modes, bytes, length);
     vterm_input_write(model.vt, bytes, length);
     vterm_screen_flush_damage(model.screen);
 }
@@ -176,10 +121,13 @@ VTermPos model_cursor(const ScreenModel &model)
 VTermScreenCell model_cell(const ScreenModel &model, int row, int col)
 {
     VTermScreenCell cell{};
-    if (row >= 0 && row < model.rows && col >= 0 && col < model.cols)
+    if (row >= 0 && row < model.rows && col >= 0 && col < model.cols) {
         vterm_screen_get_cell(model.screen, VTermPos{row, col}, &cell);
-    else
+    } else {
         cell.width = 1;
+        cell.fg.type = VTERM_COLOR_DEFAULT_FG;
+        cell.bg.type = VTERM_COLOR_DEFAULT_BG;
+    }
     return cell;
 }
 

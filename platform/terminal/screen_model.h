@@ -7,15 +7,7 @@
 
 #include <vterm.h>
 
-// What the inner program asked of the outer terminal's key reporting.
-struct InnerKeyModes {
-    int modify_other_keys = 0;  // xterm modifyOtherKeys level it set
-    int kitty_depth = 0;        // kitty keyboard flags it pushed and not popped
-    int kitty_flags = 0;        // kitty flags it set last
-    int kitty_over_pops = 0;    // pops beyond its own pushes (entries of the host)
-    bool reset_seen = false;    // a full reset (ESC c) cleared the outer modes
-    bool modes_changed = false; // set when either changed; the host clears it
-};
+#include "platform/terminal/key_modes.h"
 
 struct ScreenModel {
     VTerm *vt = nullptr;
@@ -26,6 +18,7 @@ struct ScreenModel {
     bool cursor_visible = true;
     uint64_t changes = 0; // counts every change of the cells
     InnerKeyModes key_modes;
+    KeyModeScanner key_scanner;
 
     ScreenModel(int rows, int cols);
     ~ScreenModel();

@@ -1,0 +1,113 @@
+// Reading the inner program's key reporting requests from its output.
+#include "platform/terminal/key_modes.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr size_t longest_params = 32;
+
+std::vector<int> numbers(const std::string &text)
+{
+    std::vector<int> result{0};
+    bool any = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (result.back() < 100000)
+                result.back() = result.back() * 10 + (c - '0');
+            any = true;
+        } else if (c == ';') {
+            result.push_back(0);
+        } else if (c == ':') {
+            // sub-parameters are not used by these requests
+        }
+    }
+    if (!any && result.size() == 1)
+        result.clear();
+    return result;
+}
+
+int number_at(const std::vector<int> &n, size_t index, int fallback)
+{
+    return index < n.size() ? n[index] : fallback;
+}
+
+void request(InnerKeyModes &modes, const std::string &params, char final)
+{
+    if (params.empty())
+        return;
+    char leader = params[0];
+    std::vector<int> n = numbers(params.substr(1));
+    if (leader == '>' && final == 'm') {
+        if (number_at(n, 0, -1) != 4)
+            return;
+        modes.modify_other_keys = number_at(n, 1, 0);
+    } else if (leader == '>' && final == 'u') {
+        ++modes.kitty_depth;
+        modes.kitty_flags = number_at(n, 0, 0);
+    } else if (leader == '<' && final == 'u') {
+        int count = number_at(n, 0, 1);
+        if (count < 1)
+            count = 1;
+        if (count > modes.kitty_depth)
+            modes.kitty_over_pops += count - modes.kitty_depth;
+        modes.kitty_depth = count < modes.kitty_depth ? modes.kitty_depth - count : 0;
+        if (modes.kitty_depth == 0)
+            modes.kitty_flags = 0;
+    } else if (leader == '=' && final == 'u') {
+        modes.kitty_flags = number_at(n, 0, 0);
+    } else {
+        return;
+    }
+    modes.modes_changed = true;
+}
+
+} // namespace
+
+void scan_key_modes(KeyModeScanner &s, InnerKeyModes &modes, const char *bytes, size_t length)
+{
+    const char *end = bytes + length;
+    for (const char *p = bytes; p < end; ++p) {
+        char c = *p;
+        switch (s.state) {
+        case KeyModeScanner::ground: {
+            const void *esc = std::memchr(p, '\033', static_cast<size_t>(end - p));
+            if (!esc)
+                return;
+            p = static_cast<const char *>(esc);
+            s.state = KeyModeScanner::escape;
+            break;
+        }
+        case KeyModeScanner::escape:
+            if (c == '[') {
+                s.state = KeyModeScanner::csi;
+                s.params.clear();
+                s.intermediate = false;
+            } else if (c == 'c') {
+                modes = InnerKeyModes{};
+                modes.reset_seen = modes.modes_changed = true;
+                s.state = KeyModeScanner::ground;
+            } else if (c != '\033') {
+                s.state = KeyModeScanner::ground;
+            }
+            break;
+        case KeyModeScanner::csi:
+            if (c >= 0x30 && c <= 0x3F) {
+                if (s.params.size() < longest_params)
+                    s.params += c;
+            } else if (c >= 0x20 && c <= 0x2F) {
+                s.intermediate = true;
+            } else if (c >= 0x40 && c <= 0x7E) {
+                if (!s.intermediate)
+                    request(modes, s.params, c);
+                s.state = KeyModeScanner::ground;
+            } else if (c == '\033') {
+                s.state = KeyModeScanner::escape;
+            } else if (c == 0x18 || c == 0x1A) {
+                s.state = KeyModeScanner::ground; // CAN and SUB cancel a sequence
+            }
+            break;
+        }
+    }
+}

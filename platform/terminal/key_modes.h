@@ -1,0 +1,24 @@
+// What the inner program asks of the terminal's key reporting, read from its
+// output: xterm's modifyOtherKeys (CSI > 4 ; n m), the kitty keyboard stack
+// (CSI > f u push, CSI < n u pop, CSI = f ; m u set) and full resets (ESC c).
+#pragma once
+#include <cstddef>
+#include <string>
+
+struct InnerKeyModes {
+    int modify_other_keys = 0;  // xterm modifyOtherKeys level it set
+    int kitty_depth = 0;        // kitty keyboard entries it pushed and not popped
+    int kitty_flags = 0;        // kitty flags it set last
+    int kitty_over_pops = 0;    // pops beyond its own pushes (entries of the host)
+    bool reset_seen = false;    // a full reset cleared the terminal's modes
+    bool modes_changed = false; // set when any of these changed; the host clears it
+};
+
+// Follows escape sequences across chunks of output.
+struct KeyModeScanner {
+    enum State { ground, escape, csi } state = ground;
+    std::string params;
+    bool intermediate = false;
+};
+
+void scan_key_modes(KeyModeScanner &scanner, InnerKeyModes &modes, const char *bytes, size_t length);

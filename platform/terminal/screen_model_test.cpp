@@ -1,0 +1,81 @@
+// The screen model: PC cells from what the inner program wrote, and the key
+// reporting requests it made of the terminal.
+#include "platform/terminal/screen_model.h"
+
+#include "platform/terminal/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+void feed(ScreenModel &model, const std::string &bytes)
+{
+    model_feed(model, bytes.data(), bytes.size());
+}
+
+TEST(ScreenModel, PcCellsFromColoursAndCharacters)
+{
+    ScreenModel model(25, 80);
+    feed(model, "a\033[1;31mb\033[0;44;33mc\033[0;7md\033[0m\xe2\x95\x94\xc3\xa9\xe4\xb8\xadz");
+    struct CellCase {
+        int col;
+        uint16_t cell;
+    };
+    const CellCase cases[] = {
+        {0, 0x0761},               // default colours: light grey on black
+        {1, 0x0C62},               // bold red: bright red
+        {2, 0x1663},               // yellow on blue: brown on blue
+        {3, 0x7064},               // reverse
+        {4, 0x07C9},               // box drawing corner
+        {5, 0x0782},               // e acute
+        {6, 0x0700 | unmapped_cp437}, // a wide character outside the code page...
+        {7, 0x0700 | unmapped_cp437}, // ...and its right half
+        {8, 0x077A},
+        {9, 0x0720},               // never written: a blank
+    };
+    for (const CellCase &c : cases)
+        EXPECT_EQ(model_pc_cell(model, 0, c.col), c.cell) << "column " << c.col;
+    EXPECT_EQ(model_cursor(model).col, 9);
+    EXPECT_EQ(model_pc_cell(model, 30, 0), 0x0720);
+}
+
+TEST(ScreenModel, QueriesAreNotAnsweredByTheModel)
+{
+    // The outer terminal answers; the model must not write anything back.
+    ScreenModel model(25, 80);
+    feed(model, "\033[6n\033[c\033[>c");
+    EXPECT_EQ(model_cursor(model).col, 0);
+}
+
+TEST(ScreenModel, TracksKeyReportRequests)
+{
+    ScreenModel model(25, 80);
+    feed(model, "\033[>4;2m");
+    EXPECT_EQ(model.key_modes.modify_other_keys, 2);
+    EXPECT_TRUE(model.key_modes.modes_changed);
+    feed(model, "\033[>4m\033[>5u\033[>1u");
+    EXPECT_EQ(model.key_modes.modify_other_keys, 0);
+    EXPECT_EQ(model.key_modes.kitty_depth, 2);
+    feed(model, "\033[<3u");
+    EXPECT_EQ(model.key_modes.kitty_depth, 0);
+    EXPECT_EQ(model.key_modes.kitty_over_pops, 1);
+    feed(model, "\033[>4;1m\033c");
+    EXPECT_EQ(model.key_modes.modify_other_keys, 0);
+    EXPECT_TRUE(model.key_modes.reset_seen);
+}
+
+TEST(ScreenModel, ResizeKeepsCellsInPlace)
+{
+    ScreenModel model(25, 80);
+    feed(model, "\033[3;5Hxyz");
+    model_resize(model, 30, 100);
+    EXPECT_EQ(model.rows, 30);
+    EXPECT_EQ(model_pc_cell(model, 2, 5) & 0xFF, 'y');
+    model_resize(model, 10, 20);
+    EXPECT_EQ(model_pc_cell(model, 2, 6) & 0xFF, 'z');
+    EXPECT_EQ(model_pc_cell(model, 2, 25), 0x0720);
+}
+
+} // namespace
