@@ -8,6 +8,14 @@ namespace {
 // PC colour order to ANSI colour order.
 constexpr int pc_ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+void set_attributes(CellWriter &writer, const std::string &sgr)
+{
+    if (writer.sgr == sgr)
+        return;
+    writer.out += sgr;
+    writer.sgr = sgr;
+}
+
 void move_to(CellWriter &writer, int row, int col)
 {
     if (writer.row == row && writer.col == col)
@@ -80,6 +88,7 @@ void writer_begin(CellWriter &writer)
     // DECSC, hide the cursor, origin mode off, G0 to ASCII.
     writer.out += "\0337\033[?25l\033[?6l\033(B";
     writer.row = writer.col = -1;
+    writer.sgr.clear();
     writer.open = true;
 }
 
@@ -95,7 +104,7 @@ void writer_end(CellWriter &writer, bool cursor_visible)
 void writer_pc_cell(CellWriter &writer, int row, int col, uint16_t cell)
 {
     move_to(writer, row, col);
-    writer.out += pc_attribute_sgr(static_cast<uint8_t>(cell >> 8));
+    set_attributes(writer, pc_attribute_sgr(static_cast<uint8_t>(cell >> 8)));
     append_utf8(writer.out, cp437_glyph(static_cast<uint8_t>(cell & 0xFF)));
     ++writer.col;
 }
@@ -111,7 +120,7 @@ void writer_model_cell(CellWriter &writer, const ScreenModel &model, int row, in
         return;
     }
     move_to(writer, row, col);
-    writer.out += model_cell_sgr(cell);
+    set_attributes(writer, model_cell_sgr(cell));
     if (cell.chars[0] == 0) {
         writer.out += ' ';
     } else {

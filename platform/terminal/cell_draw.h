@@ -11,6 +11,7 @@ struct CellWriter {
     std::string out;
     int row = -1, col = -1; // where the outer cursor stands after the last cell
     bool open = false;
+    std::string sgr; // the attributes last set in this burst
 };
 
 // Starts a burst: cursor and attributes saved, cursor hidden, absolute

@@ -246,36 +246,39 @@ void stop_listening()
     _exit(host.child_status);
 }
 
+// From now on a plain relay: no hot key, keys passed on as they come, the
+// control socket gone.
+void become_plain_relay()
+{
+    host.removed = true;
+    stop_listening();
+    host.router.hot_key_live = false;
+    host.router.convert = false;
+    std::string rest;
+    router_release(host.router, rest);
+    host.pending.append(rest);
+    flush_outer();
+    tty_key_reports_off();
+}
+
 void answer_control()
 {
     int fd = control_accept(host.options.listen_fd, getuid());
     if (fd < 0)
         return;
-    std::string request, reply;
+    std::string request, reply = "?";
     if (control_read_line(fd, request, 500)) {
         if (request == control_request_id) {
             reply = host.options.resident_id;
         } else if (request == control_request_remove) {
+            // Removed before the answer goes out: whoever hears it finds no copy.
+            become_plain_relay();
             reply = "0";
-            host.removed = true;
-        } else {
-            reply = "?";
         }
         reply += '\n';
         send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
     }
     close(fd);
-    if (host.removed) {
-        // From now on a plain relay: no hot key, keys passed on as they come.
-        stop_listening();
-        host.router.hot_key_live = false;
-        host.router.convert = false;
-        std::string rest;
-        router_release(host.router, rest);
-        host.pending.append(rest);
-        flush_outer();
-        tty_key_reports_off();
-    }
 }
 
 void read_outer_input()
