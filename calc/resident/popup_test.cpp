@@ -248,7 +248,7 @@ TEST_F(PopUpTest, EscPutsTheScreenBack)
     for (int row = 5; row <= 12; ++row)
         EXPECT_EQ(row_text(row, 0, 80), before[row - 5]);
     EXPECT_EQ(display_read_cell(6, 20), model_pc_cell(*model, 6, 20));
-    EXPECT_NE(sent.find("\033[0;1;32mr"), std::string::npos); // drawn again from the model
+    EXPECT_NE(sent.find("\033[0;1;32m text under the b"), std::string::npos); // drawn again from the model
 }
 
 TEST_F(PopUpTest, FirstPopUpReleasesTheReserveBlock)
