@@ -36,6 +36,7 @@ struct HostRun {
     pid_t pid = -1;
     std::string seen;        // everything the host wrote to its terminal
     bool cursor_answered = false;
+    termios initial{}; // the terminal's settings before the host started
 
     ~HostRun()
     {
@@ -55,6 +56,7 @@ struct HostRun {
         ws.ws_col = 80;
         int slave = -1;
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+        ASSERT_EQ(tcgetattr(master, &initial), 0);
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -276,8 +278,8 @@ TEST(ResidentHost, KeysOfThePopUpAndAfterItReachTheInnerProgramInOrder)
 TEST(ResidentHost, ResizeDuringAPopUp)
 {
     HostRun run;
-    run.start({"/bin/sh", "-c", "stty raw -echo -iexten; echo READY; head -c 1 >/dev/null; stty size; "
-                                "head -c 1 >/dev/null; echo DONE"},
+    run.start({"/bin/sh", "-c", "stty raw -echo -iexten; echo READY; head -c 2 >/dev/null; stty size; "
+                                "head -c 2 >/dev/null; echo DONE"},
               test_pop_up);
     ASSERT_TRUE(run.read_until("READY"));
     run.send("\033[109;6u");
@@ -287,13 +289,12 @@ TEST(ResidentHost, ResizeDuringAPopUp)
     ws.ws_col = 100;
     ioctl(run.master, TIOCSWINSZ, &ws);
     usleep(200000);
-    run.send("\033");
+    run.send("\033"); // the pop-up types Esc and "!"
     size_t after = run.seen.size();
     ASSERT_TRUE(run.read_until("30 100", 10000, after));
     run.send("\033[109;6u");
     ASSERT_TRUE(run.read_until("POPUP R30C100.", 10000, after));
-    run.send("q");
-    run.send("k");
+    run.send("q"); // the pop-up types "q!"
     ASSERT_TRUE(run.read_until("DONE", 10000, after));
     EXPECT_EQ(run.wait_exit(), 0);
 }
@@ -357,8 +358,7 @@ TEST_P(TerminalRestored, OnEveryWayOut)
     HostRun run;
     std::string script = way.signal ? "echo READY; exec sleep 30" : "echo READY; read x; exit 3";
     run.start({"/bin/sh", "-c", script});
-    termios before{};
-    ASSERT_EQ(tcgetattr(run.master, &before), 0);
+    termios before = run.initial;
     ASSERT_TRUE(run.read_until("READY"));
     termios during{};
     tcgetattr(run.master, &during);
