@@ -33,6 +33,14 @@ int number_at(const std::vector<int> &n, size_t index, int fallback)
     return index < n.size() ? n[index] : fallback;
 }
 
+void follow_margins(InnerMargins &margins, const std::string &params, char final)
+{
+    if (final == 'r' && (params.empty() || (params[0] >= '0' && params[0] <= ';')))
+        margins.scroll_region = !params.empty() && params != "1" && params != ";";
+    if ((final == 'h' || final == 'l') && params.rfind("?69", 0) == 0)
+        margins.left_right_margins = final == 'h';
+}
+
 void request(InnerKeyModes &modes, const std::string &params, char final)
 {
     if (params.empty())
@@ -87,7 +95,10 @@ void scan_key_modes(KeyModeScanner &s, InnerKeyModes &modes, const char *bytes, 
             } else if (c == 'c') {
                 modes = InnerKeyModes{};
                 modes.reset_seen = modes.modes_changed = true;
+                s.margins = InnerMargins{};
                 s.state = KeyModeScanner::ground;
+            } else if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
+                s.state = KeyModeScanner::string;
             } else if (c != '\033') {
                 s.state = KeyModeScanner::ground;
             }
@@ -99,14 +110,23 @@ void scan_key_modes(KeyModeScanner &s, InnerKeyModes &modes, const char *bytes, 
             } else if (c >= 0x20 && c <= 0x2F) {
                 s.intermediate = true;
             } else if (c >= 0x40 && c <= 0x7E) {
-                if (!s.intermediate)
+                if (!s.intermediate) {
                     request(modes, s.params, c);
+                    follow_margins(s.margins, s.params, c);
+                }
                 s.state = KeyModeScanner::ground;
             } else if (c == '\033') {
                 s.state = KeyModeScanner::escape;
             } else if (c == 0x18 || c == 0x1A) {
                 s.state = KeyModeScanner::ground; // CAN and SUB cancel a sequence
             }
+            break;
+        case KeyModeScanner::string:
+            // Ends with BEL or ST (ESC \\); CAN and SUB cancel it.
+            if (c == '\a' || c == 0x18 || c == 0x1A)
+                s.state = KeyModeScanner::ground;
+            else if (c == '\033')
+                s.state = KeyModeScanner::escape;
             break;
         }
     }

@@ -14,11 +14,21 @@ struct InnerKeyModes {
     bool modes_changed = false; // set when any of these changed; the host clears it
 };
 
+// Margins the inner program set, which change how new lines scroll.
+struct InnerMargins {
+    bool scroll_region = false;      // top and bottom margins (CSI t ; b r)
+    bool left_right_margins = false; // DECLRMM (CSI ? 69 h)
+};
+
 // Follows escape sequences across chunks of output.
 struct KeyModeScanner {
-    enum State { ground, escape, csi } state = ground;
+    enum State { ground, escape, csi, string } state = ground;
+    InnerMargins margins;
     std::string params;
     bool intermediate = false;
 };
 
+// Also follows the margins, and whether a control string (OSC, DCS, ...) is
+// open; after the call the state tells whether the output ended in the
+// middle of a sequence.
 void scan_key_modes(KeyModeScanner &scanner, InnerKeyModes &modes, const char *bytes, size_t length);

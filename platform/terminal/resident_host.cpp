@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -266,17 +268,20 @@ void answer_control()
     int fd = control_accept(host.options.listen_fd, getuid());
     if (fd < 0)
         return;
-    std::string request, reply = "?";
+    std::string request;
     if (control_read_line(fd, request, 500)) {
+        const char *answer = "?";
         if (request == control_request_id) {
-            reply = host.options.resident_id;
+            answer = host.options.resident_id.c_str();
         } else if (request == control_request_remove) {
             // Removed before the answer goes out: whoever hears it finds no copy.
             become_plain_relay();
-            reply = "0";
+            answer = "0";
         }
-        reply += '\n';
-        send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+        char line[64];
+        int length = std::snprintf(line, sizeof line, "%s\n", answer);
+        if (length > 0)
+            send(fd, line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1), MSG_NOSIGNAL);
     }
     close(fd);
 }
@@ -379,17 +384,30 @@ void run_pop_up()
 
 void relay_inner_output()
 {
-    char buffer[chunk];
-    ssize_t n = read(host.child.master, buffer, sizeof buffer);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN))
-        return;
-    if (n <= 0) {
+    // As much as is there at once, so that long output reaches the model in
+    // large pieces.
+    static char buffer[4 * chunk];
+    size_t got = 0;
+    while (got < sizeof buffer) {
+        ssize_t n = read(host.child.master, buffer + got, sizeof buffer - got);
+        if (n > 0) {
+            got += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            break;
+        if (got > 0)
+            break;
         // Every writer of the inner terminal is gone.
         reap_child(true);
         finish();
     }
-    model_feed(*host.model, buffer, static_cast<size_t>(n));
-    host.to_outer.data.append(buffer, static_cast<size_t>(n));
+    if (got == 0)
+        return;
+    model_feed(*host.model, buffer, got);
+    host.to_outer.data.append(buffer, got);
     follow_inner_key_modes();
 }
 

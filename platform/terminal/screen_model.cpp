@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -93,9 +94,57 @@ ScreenModel::~ScreenModel()
     vterm_free(vt);
 }
 
+namespace {
+
+// Bytes of plain text: they move the cursor and write cells, nothing else.
+bool is_plain_byte(unsigned char c)
+{
+    return c >= 0x20 ? c != 0x7F : (c == '\r' || c == '\n' || c == '\t' || c == '\b');
+}
+
+// How much of the output can be left out because it would scroll off the
+// screen before the output ends: a run of plain lines, with no margins set,
+// from its start up to the CR LF that has one screenful of lines after it.
+// Whatever the screen held is scrolled away by at least two screenfuls of
+// new lines. 0 when nothing may be left out.
+size_t scrolled_off_length(const ScreenModel &model, const char *bytes, size_t length)
+{
+    size_t rows = static_cast<size_t>(model.rows);
+    if (!model.skip_scrolled_text || length < rows * 8 || model.key_scanner.margins.scroll_region ||
+        model.key_scanner.margins.left_right_margins)
+        return 0;
+    size_t line_feeds = 0;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (!is_plain_byte(c))
+            return 0;
+        line_feeds += c == '\n';
+    }
+    if (line_feeds < rows * 3 + 1)
+        return 0;
+    size_t seen = 0;
+    for (size_t i = length; i-- > 0;) {
+        if (bytes[i] == '\n' && ++seen == rows + 1)
+            return i > 0 && bytes[i - 1] == '\r' ? i + 1 : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
 void model_feed(ScreenModel &model, const char *bytes, size_t length)
 {
+    bool at_ground = model.key_scanner.state == KeyModeScanner::ground;
     scan_key_modes(model.key_scanner, model.key_modes, bytes, length);
+    size_t skip = at_ground ? scrolled_off_length(model, bytes, length) : 0;
+    if (skip > 0) {
+        // The lines left out end with every row scrolled away and the cursor
+        // at the start of the bottom row.
+        std::string scroll = "\r" + std::string(static_cast<size_t>(model.rows) * 2, '\n');
+        vterm_input_write(model.vt, scroll.data(), scroll.size());
+        bytes += skip;
+        length -= skip;
+    }
     vterm_input_write(model.vt, bytes, length);
     vterm_screen_flush_damage(model.screen);
 }

@@ -19,6 +19,9 @@ struct ScreenModel {
     uint64_t changes = 0; // counts every change of the cells
     InnerKeyModes key_modes;
     KeyModeScanner key_scanner;
+    // Long runs of plain lines are fed from the last screenful only (same
+    // cells, far less work); tests switch it off to compare.
+    bool skip_scrolled_text = true;
 
     ScreenModel(int rows, int cols);
     ~ScreenModel();

@@ -79,3 +79,65 @@ TEST(ScreenModel, ResizeKeepsCellsInPlace)
 }
 
 } // namespace
+
+namespace {
+
+// Every cell, its colours and attributes, and the cursor, as one text.
+std::string snapshot(const ScreenModel &model)
+{
+    std::string s;
+    for (int row = 0; row < model.rows; ++row) {
+        for (int col = 0; col < model.cols; ++col) {
+            VTermScreenCell c = model_cell(model, row, col);
+            s += std::to_string(c.chars[0]) + ',' + std::to_string(c.width) + ',' +
+                 std::to_string(pc_attribute_of(model, c)) + ',' + std::to_string(c.fg.type) + ',' +
+                 std::to_string(c.bg.type) + ',' + std::to_string(c.bg.indexed.idx) + ' ';
+        }
+        s += '\n';
+    }
+    VTermPos pos = model_cursor(model);
+    return s + std::to_string(pos.row) + ':' + std::to_string(pos.col);
+}
+
+std::string many_lines(int count, bool final_line_feed)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += "line " + std::to_string(i) + std::string(static_cast<size_t>(i * 7 % 150), 'x');
+        if (i % 5 == 0)
+            text += "\ttab\xc3\xa9\xe4\xb8\xad\b";
+        if (i + 1 < count || final_line_feed)
+            text += "\r\n";
+    }
+    return text;
+}
+
+TEST(ScreenModel, LeavingOutScrolledTextGivesTheSameScreen)
+{
+    struct Case {
+        const char *name;
+        std::string before; // output in an earlier chunk
+        std::string text;
+    };
+    const Case cases[] = {
+        {"plain", "", many_lines(2000, true)},
+        {"coloured pen, cursor high", "\033[3;5H\033[44;33mold text", many_lines(500, false)},
+        {"scroll region", "\033[5;20r\033[10;1H", many_lines(500, true)},
+        {"left and right margins", "\033[?69h\033[5;40s", many_lines(500, true)},
+        {"inside a control string", "\033]0;title ", many_lines(500, true) + "\a after"},
+        {"line feeds without CR", "", std::string(100, 'a') + std::string(300, '\n') + "end"},
+        {"few lines", "", many_lines(40, true)},
+    };
+    for (const Case &c : cases) {
+        ScreenModel fast(25, 80);
+        ScreenModel reference(25, 80);
+        reference.skip_scrolled_text = false;
+        for (ScreenModel *m : {&fast, &reference}) {
+            model_feed(*m, c.before.data(), c.before.size());
+            model_feed(*m, c.text.data(), c.text.size());
+        }
+        EXPECT_EQ(snapshot(fast), snapshot(reference)) << c.name;
+    }
+}
+
+} // namespace
