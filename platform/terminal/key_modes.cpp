@@ -85,22 +85,33 @@ void scan_key_modes(KeyModeScanner &s, InnerKeyModes &modes, const char *bytes, 
                 return;
             p = static_cast<const char *>(esc);
             s.state = KeyModeScanner::escape;
+            s.intermediate = false;
             break;
         }
         case KeyModeScanner::escape:
-            if (c == '[') {
-                s.state = KeyModeScanner::csi;
-                s.params.clear();
+            // As the terminal does: C0 controls, DEL, NUL and bytes above
+            // 0x7F leave the escape pending.
+            if (c == '\033') {
                 s.intermediate = false;
-            } else if (c == 'c') {
-                modes = InnerKeyModes{};
-                modes.reset_seen = modes.modes_changed = true;
-                s.margins = InnerMargins{};
+            } else if (c == 0x18 || c == 0x1A) {
                 s.state = KeyModeScanner::ground;
-            } else if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
-                s.state = KeyModeScanner::string;
-            } else if (c != '\033') {
+            } else if (c >= 0x20 && c <= 0x2F) {
+                s.intermediate = true;
+            } else if (c >= 0x30 && c <= 0x7E) {
                 s.state = KeyModeScanner::ground;
+                if (c == '[') {
+                    s.state = KeyModeScanner::csi;
+                    s.params.clear();
+                    s.intermediate = false;
+                } else if (s.intermediate) {
+                    // the final byte of ESC ( B and the like
+                } else if (c == 'c') {
+                    modes = InnerKeyModes{};
+                    modes.reset_seen = modes.modes_changed = true;
+                    s.margins = InnerMargins{};
+                } else if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
+                    s.state = KeyModeScanner::string;
+                }
             }
             break;
         case KeyModeScanner::csi:
@@ -117,16 +128,19 @@ void scan_key_modes(KeyModeScanner &s, InnerKeyModes &modes, const char *bytes, 
                 s.state = KeyModeScanner::ground;
             } else if (c == '\033') {
                 s.state = KeyModeScanner::escape;
-            } else if (c == 0x18 || c == 0x1A) {
-                s.state = KeyModeScanner::ground; // CAN and SUB cancel a sequence
+                s.intermediate = false;
+            } else if (c == 0x18 || c == 0x1A || static_cast<unsigned char>(c) >= 0x80) {
+                s.state = KeyModeScanner::ground; // cancelled, or broken off by a byte above 0x7F
             }
             break;
         case KeyModeScanner::string:
             // Ends with BEL or ST (ESC \\); CAN and SUB cancel it.
             if (c == '\a' || c == 0x18 || c == 0x1A)
                 s.state = KeyModeScanner::ground;
-            else if (c == '\033')
+            else if (c == '\033') {
                 s.state = KeyModeScanner::escape;
+                s.intermediate = false;
+            }
             break;
         }
     }

@@ -344,6 +344,25 @@ TEST(ResidentHost, InnerProgramKeyModesPassThroughAndHostModesAreKept)
     unlink(file.c_str());
 }
 
+TEST(ResidentHost, ScreenTooSmallRefusesWithTwoBells)
+{
+    HostRun run;
+    run.start({"/bin/sh", "-c", "stty raw -echo -iexten; echo READY; head -c 1 >/dev/null; echo DONE"},
+              test_pop_up);
+    ASSERT_TRUE(run.read_until("READY"));
+    winsize ws{};
+    ws.ws_row = 12;
+    ws.ws_col = 80;
+    ioctl(run.master, TIOCSWINSZ, &ws);
+    usleep(100000);
+    size_t after = run.seen.size();
+    run.send("\033[109;6u");
+    ASSERT_TRUE(run.read_until("\a\a", 10000, after));
+    run.send("k"); // no pop-up waits for it: it goes to the inner program
+    ASSERT_TRUE(run.read_until("DONE", 10000, after));
+    EXPECT_EQ(run.seen.find("POPUP"), std::string::npos);
+}
+
 struct WayOut {
     const char *name;
     int signal;     // 0: the shell ends by itself
