@@ -136,5 +136,15 @@ void wait_for_key_on_terminal()
     unsigned char key = 0;
     while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
     }
+    if (key == 0x1B) {
+        // A function or arrow key is one escape sequence: take all of it
+        // (what arrives within a tenth of a second) so none reaches the shell.
+        raw.c_cc[VMIN] = 0;
+        raw.c_cc[VTIME] = 1;
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+        unsigned char rest[32];
+        while (read(STDIN_FILENO, rest, sizeof rest) > 0) {
+        }
+    }
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }

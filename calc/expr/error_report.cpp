@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 ErrorReport error_report;
 std::int16_t error_state = 0;
@@ -44,9 +45,13 @@ void vsend_report(int code, const char* format, std::va_list args)
         if (error_report.display) {
             error_report.display(format, args);
         } else {
-            char text[512];
-            std::vsnprintf(text, sizeof text, format, args);
-            write_console_text(stderr, text);
+            std::va_list measure;
+            va_copy(measure, args);
+            int length = std::vsnprintf(nullptr, 0, format, measure);
+            va_end(measure);
+            std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+            std::vsnprintf(text.data(), text.size() + 1, format, args);
+            write_console_text(stderr, text.c_str());
             std::fflush(stderr);
             report_key_wait();
         }

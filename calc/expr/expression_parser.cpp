@@ -5,6 +5,7 @@
 #include "calc/expr/number_text.h"
 
 #include <cstring>
+#include <string>
 
 char current_token[TOKEN_SIZE];
 
@@ -12,11 +13,23 @@ namespace {
 
 // Matched in this order against the upper-cased text: two-character
 // comparisons stand before their one-character prefixes.
-constexpr const char* token_list[] = {
+struct Token {
+    const char* text;
+    std::size_t length;
+    constexpr Token(const char* t) : text(t), length(std::char_traits<char>::length(t)) {}
+};
+
+constexpr Token token_list[] = {
     "!=", ">=", "<=", "(", ")", "|", "&", "!", "<", ">", "=",
     "-", "+", "*", "/", "MOD", "POW", "PX", "PT", "LOG", "LN",
     "PN", "EXP", "ABS", "LFACT", "SIN", "ARCSIN", "COS", "ARCCOS", "TAN", "ARCTAN",
 };
+
+// Whole-string comparison with current_token, first character first.
+bool is_current(const char* text)
+{
+    return current_token[0] == text[0] && std::strcmp(current_token, text) == 0;
+}
 
 struct OperatorEntry {
     const char* text;
@@ -64,10 +77,10 @@ char* parse_level(ExpressionParser& parser, int level, ExprNode** slot, char* po
 
 char* parse_primary(ExpressionParser& parser, ExprNode** slot, char* position)
 {
-    if (std::strcmp(current_token, "(") == 0) {
+    if (is_current("(")) {
         position = parser.read_token(position);
         position = parse_level(parser, 0, slot, position);
-        if (std::strcmp(current_token, ")") != 0)
+        if (!is_current(")"))
             error_hook(MISSING_PAREN, "");
         return parser.read_token(position);
     }
@@ -77,7 +90,7 @@ char* parse_primary(ExpressionParser& parser, ExprNode** slot, char* position)
 char* parse_prefix(ExpressionParser& parser, ExprNode** slot, char* position)
 {
     for (const OperatorEntry& op : prefix_operators) {
-        if (std::strcmp(current_token, op.text) != 0)
+        if (!is_current(op.text))
             continue;
         position = parser.read_token(position);
         position = parse_prefix(parser, slot, position);
@@ -95,7 +108,7 @@ char* parse_prefix(ExpressionParser& parser, ExprNode** slot, char* position)
 const OperatorEntry* find_operator(int level)
 {
     for (const OperatorEntry& op : operator_levels[level])
-        if (op.text && std::strcmp(current_token, op.text) == 0)
+        if (op.text && is_current(op.text))
             return &op;
     return nullptr;
 }
@@ -171,11 +184,10 @@ char* ExpressionParser::read_token(char* position)
     while (is_white(*position))
         ++position;
     current_token[0] = '\0';
-    for (const char* entry : token_list) {
-        std::size_t len = std::strlen(entry);
-        if (std::strncmp(position, entry, len) == 0) {
-            std::memcpy(current_token, entry, len + 1);
-            return position + len;
+    for (const Token& entry : token_list) {
+        if (position[0] == entry.text[0] && std::strncmp(position, entry.text, entry.length) == 0) {
+            std::memcpy(current_token, entry.text, entry.length + 1);
+            return position + entry.length;
         }
     }
     double value = 0.0;

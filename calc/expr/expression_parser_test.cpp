@@ -101,8 +101,10 @@ std::string shape(const ExprNode* node)
         return number_text(static_cast<const NumberNode*>(node)->value);
     std::string s = "(";
     s += node->kind;
-    for (int i = 0; i < node->child_count; ++i)
-        s += " " + shape(node->children[i]);
+    for (int i = 0; i < node->child_count; ++i) {
+        s += ' ';
+        s += shape(node->children[i]);
+    }
     return s + ")";
 }
 

@@ -22,6 +22,8 @@ double function_lfact(double x)
 {
     if (x <= -1.0)
         return raise_math_error(MATH_DOMAIN, "lfact", x, 0.0, NAN);
+    if (std::isinf(x))
+        return x; // the approximation itself would give inf - inf
     return log_gamma(x + 1.0);
 }
 
@@ -40,6 +42,8 @@ double operator_pow(double a, double b) { return math_pow(a, b); }
 
 double operator_px(double a, double b)
 {
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return NAN;
     if (b <= 0.0)
         return raise_math_error(MATH_DOMAIN, "px", a, b, NAN);
     return gamma_q(b / 2.0, a / 2.0);
@@ -47,6 +51,8 @@ double operator_px(double a, double b)
 
 double operator_pt(double a, double b)
 {
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return NAN;
     if (b <= 0.0)
         return raise_math_error(MATH_DOMAIN, "pt", a, b, NAN);
     return beta_i(b / 2.0, 0.5, b / (b + a * a));

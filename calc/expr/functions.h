@@ -14,6 +14,7 @@ double function_arccos(double x);
 double function_arctan(double x);
 double function_pn(double x);     // normal_cdf
 // log_gamma(x + 1); x <= -1 is a domain error of "lfact" (value NaN).
+// LFACT of +inf is +inf.
 double function_lfact(double x);
 
 // Remainder of the operands truncated toward zero, with the sign of a
@@ -23,7 +24,8 @@ double function_lfact(double x);
 double operator_mod(double a, double b);
 double operator_pow(double a, double b);
 // Chi-square upper tail gamma_q(b/2, a/2); b <= 0 degrees of freedom is a
-// domain error of "px" (value NaN).
+// domain error of "px" (value NaN). An infinite or NaN operand of PX or PT
+// gives NaN without a report.
 double operator_px(double a, double b);
 // Two-tailed Student's t, beta_i(b/2, 0.5, b/(b+a²)); b <= 0 degrees of
 // freedom is a domain error of "pt" (value NaN).
