@@ -105,7 +105,8 @@ TEST(ControlSocket, OtherUsersAreRefused)
     if (getuid() != 0)
         GTEST_SKIP() << "needs root to run a process as another user";
     passwd *nobody = getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
+    if (!nobody)
+        GTEST_SKIP() << "no user nobody";
     ScratchDir scratch;
     chmod(scratch.path.c_str(), 0755);
     std::string open_path = scratch.path + "/open.sock";

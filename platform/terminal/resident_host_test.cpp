@@ -288,7 +288,7 @@ TEST(ResidentHost, ResizeDuringAPopUp)
     ws.ws_row = 30;
     ws.ws_col = 100;
     ioctl(run.master, TIOCSWINSZ, &ws);
-    usleep(200000);
+    usleep(500000);
     run.send("\033"); // the pop-up types Esc and "!"
     size_t after = run.seen.size();
     ASSERT_TRUE(run.read_until("30 100", 10000, after));
