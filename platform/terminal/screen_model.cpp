@@ -87,6 +87,11 @@ ScreenModel::ScreenModel(int rows_, int cols_) : rows(rows_), cols(cols_)
     vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_SCROLL);
     vterm_screen_enable_altscreen(screen, 1);
     vterm_screen_reset(screen, 1);
+    // libvterm loops for ever on a repeat request (CSI b) before any
+    // character was written; a blank written and returned from makes sure
+    // there is always one to repeat.
+    vterm_input_write(vt, " \r", 2);
+    vterm_screen_flush_damage(screen);
 }
 
 ScreenModel::~ScreenModel()

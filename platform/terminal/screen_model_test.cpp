@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +50,38 @@ TEST(ScreenModel, QueriesAreNotAnsweredByTheModel)
     ScreenModel model(25, 80);
     feed(model, "\033[6n\033[c\033[>c");
     EXPECT_EQ(model_cursor(model).col, 0);
+}
+
+// Runs the body in a child process so that a hang fails the test instead of
+// stopping the run.
+bool finishes_within(void (*body)(), int seconds)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return false;
+}
+
+TEST(ScreenModel, RepeatBeforeAnyCharacterEnds)
+{
+    EXPECT_TRUE(finishes_within(
+        [] {
+            for (const char *output : {"\033[b", "\t\033[3b", "\033c\033[b"}) {
+                ScreenModel model(25, 80);
+                model_feed(model, output, std::char_traits<char>::length(output));
+            }
+        },
+        5));
 }
 
 TEST(ScreenModel, TracksKeyReportRequests)
