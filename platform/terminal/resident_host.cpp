@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -39,8 +40,29 @@ void on_signal(int sig)
     errno = saved;
 }
 
+// A fault in the host still leaves the outer terminal as it found it; the
+// fault then takes its course as before.
+struct sigaction fault_previous[NSIG];
+
+void on_fault(int sig, siginfo_t *info, void *)
+{
+    tty_restore();
+    sigaction(sig, &fault_previous[sig], nullptr);
+    // A real fault happens again on return; a signal that was sent is sent again.
+    if (info->si_code <= 0)
+        raise(sig);
+}
+
 void install_signals()
 {
+    struct sigaction fault{};
+    fault.sa_sigaction = on_fault;
+    fault.sa_flags = SA_SIGINFO;
+    sigemptyset(&fault.sa_mask);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        sigaction(sig, &fault, &fault_previous[sig]);
+    std::atexit(tty_restore);
+
     if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         signal_pipe[0] = signal_pipe[1] = -1;
     struct sigaction sa{};

@@ -129,7 +129,8 @@ struct HostRun {
         }
     }
 
-    // Waits for the host to end; its exit status, or -1 after the time limit.
+    // Waits for the host to end: its exit status, 128 + the signal that
+    // ended it, or -1 after the time limit.
     int wait_exit(int timeout_ms = 10000)
     {
         auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
@@ -140,7 +141,7 @@ struct HostRun {
                 pid = -1;
                 while (read_some(10)) {
                 }
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
         }
         return -1;
@@ -365,8 +366,8 @@ TEST(ResidentHost, ScreenTooSmallRefusesWithTwoBells)
 
 struct WayOut {
     const char *name;
-    int signal;     // 0: the shell ends by itself
-    int status;
+    int signal; // 0: the shell ends by itself
+    int status; // the host's exit status; -1: any, as long as it ends
 };
 
 class TerminalRestored : public ::testing::TestWithParam<WayOut> {};
@@ -386,7 +387,11 @@ TEST_P(TerminalRestored, OnEveryWayOut)
         kill(run.pid, way.signal);
     else
         run.send("\r");
-    EXPECT_EQ(run.wait_exit(), way.status);
+    int status = run.wait_exit();
+    EXPECT_NE(status, -1) << "the host did not end";
+    if (way.status >= 0) {
+        EXPECT_EQ(status, way.status);
+    }
     termios after{};
     ASSERT_EQ(tcgetattr(run.master, &after), 0);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
@@ -402,7 +407,8 @@ TEST_P(TerminalRestored, OnEveryWayOut)
 INSTANTIATE_TEST_SUITE_P(Ways, TerminalRestored,
                          ::testing::Values(WayOut{"ShellExit", 0, 3}, WayOut{"Hangup", SIGHUP, 129},
                                            WayOut{"Terminate", SIGTERM, 129},
-                                           WayOut{"Interrupt", SIGINT, 129}),
+                                           WayOut{"Interrupt", SIGINT, 129},
+                                           WayOut{"Fault", SIGSEGV, -1} /* ends as the fault's own handler says */),
                          [](const ::testing::TestParamInfo<WayOut> &info) { return info.param.name; });
 
 } // namespace
