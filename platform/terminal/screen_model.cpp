@@ -74,6 +74,66 @@ uint8_t pc_colour(const ScreenModel &model, VTermColor colour, uint8_t fallback)
 
 } // namespace
 
+std::string_view guard_csi(CsiGuard &g, const char *bytes, size_t length, std::string &filtered)
+{
+    bool copying = false;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        bool keep = true;
+        switch (g.state) {
+        case CsiGuard::ground: {
+            const void *esc = std::memchr(bytes + i, '\033', length - i);
+            if (!esc) {
+                if (copying)
+                    filtered.append(bytes + i, length - i);
+                return copying ? std::string_view(filtered) : std::string_view(bytes, length);
+            }
+            size_t at = static_cast<size_t>(static_cast<const char *>(esc) - bytes);
+            if (copying)
+                filtered.append(bytes + i, at - i);
+            i = at;
+            c = 0x1B;
+            g.state = CsiGuard::escape;
+            g.intermediate = false;
+            break;
+        }
+        case CsiGuard::escape:
+            if (c == 0x1B) {
+                g.intermediate = false;
+            } else if (c == 0x18 || c == 0x1A) {
+                g.state = CsiGuard::ground;
+            } else if (c >= 0x20 && c <= 0x2F) {
+                g.intermediate = true;
+            } else if (c >= 0x30 && c <= 0x7E) {
+                g.state = c == '[' && !g.intermediate ? CsiGuard::csi : CsiGuard::ground;
+                g.separators = 0;
+            }
+            break;
+        case CsiGuard::csi:
+            if (c == ';' || c == ':') {
+                keep = ++g.separators <= most_csi_separators;
+            } else if (c >= 0x30 && c <= 0x3F) {
+                keep = g.separators <= most_csi_separators;
+            } else if (c >= 0x40 && c <= 0x7E) {
+                g.state = CsiGuard::ground;
+            } else if (c == 0x1B) {
+                g.state = CsiGuard::escape;
+                g.intermediate = false;
+            } else if (c == 0x18 || c == 0x1A || c >= 0x80) {
+                g.state = CsiGuard::ground;
+            }
+            break;
+        }
+        if (!keep && !copying) {
+            filtered.assign(bytes, i);
+            copying = true;
+        } else if (keep && copying) {
+            filtered += static_cast<char>(c);
+        }
+    }
+    return copying ? std::string_view(filtered) : std::string_view(bytes, length);
+}
+
 ScreenModel::ScreenModel(int rows_, int cols_) : rows(rows_), cols(cols_)
 {
     vt = vterm_new(rows, cols);
@@ -150,7 +210,9 @@ void model_feed(ScreenModel &model, const char *bytes, size_t length)
         bytes += skip;
         length -= skip;
     }
-    vterm_input_write(model.vt, bytes, length);
+    std::string filtered;
+    std::string_view parsed = guard_csi(model.csi_guard, bytes, length, filtered);
+    vterm_input_write(model.vt, parsed.data(), parsed.size());
     vterm_screen_flush_damage(model.screen);
 }
 

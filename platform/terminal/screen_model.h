@@ -4,10 +4,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include <vterm.h>
 
 #include "platform/terminal/key_modes.h"
+
+// libvterm keeps at most 16 parameters of a control sequence and writes past
+// them when more come; the guard drops the parameters beyond that.
+struct CsiGuard {
+    enum State { ground, escape, csi } state = ground;
+    bool intermediate = false;
+    int separators = 0;
+};
+constexpr int most_csi_separators = 15;
+
+// Removes the excess parameters; returns the bytes to parse.
+std::string_view guard_csi(CsiGuard &guard, const char *bytes, size_t length, std::string &filtered);
 
 struct ScreenModel {
     VTerm *vt = nullptr;
@@ -19,6 +33,7 @@ struct ScreenModel {
     uint64_t changes = 0; // counts every change of the cells
     InnerKeyModes key_modes;
     KeyModeScanner key_scanner;
+    CsiGuard csi_guard;
     // Long runs of plain lines are fed from the last screenful only (same
     // cells, far less work); tests switch it off to compare.
     bool skip_scrolled_text = true;

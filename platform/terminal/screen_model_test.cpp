@@ -176,3 +176,44 @@ TEST(ScreenModel, LeavingOutScrolledTextGivesTheSameScreen)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CsiGuard, ParametersBeyondWhatTheParserKeepsAreDropped)
+{
+    struct GuardCase {
+        std::string in;
+        std::string out;
+    };
+    std::string many(20, ';');
+    const GuardCase cases[] = {
+        {"\033[1;4;38;5;200mtext", "\033[1;4;38;5;200mtext"},
+        {"\033[" + many + "5m", "\033[" + std::string(15, ';') + "m"},
+        {"\033[0;39;0;4" + std::string(17, ':') + "4me", "\033[0;39;0;4" + std::string(12, ':') + "me"},
+        {"a;;;;;;;;;;;;;;;;;;;;b", "a;;;;;;;;;;;;;;;;;;;;b"}, // not in a sequence
+        {"\033 [" + many + "x", "\033 [" + many + "x"},       // ESC SP [ is no CSI
+    };
+    for (const GuardCase &c : cases) {
+        CsiGuard guard;
+        std::string filtered;
+        EXPECT_EQ(std::string(guard_csi(guard, c.in.data(), c.in.size(), filtered)), c.out);
+    }
+    // Across pieces.
+    CsiGuard guard;
+    std::string filtered, joined;
+    std::string first = "\033[" + std::string(10, ';');
+    std::string second = std::string(10, ';') + "1m";
+    joined += guard_csi(guard, first.data(), first.size(), filtered);
+    joined += guard_csi(guard, second.data(), second.size(), filtered);
+    EXPECT_EQ(joined, "\033[" + std::string(15, ';') + "m");
+}
+
+TEST(ScreenModel, ManyParametersAreHarmless)
+{
+    ScreenModel model(25, 80);
+    std::string output = "\033]\033[0;39;0;4" + std::string(40, ':') + "4me\033[" + std::string(200, ';') + "mok";
+    model_feed(model, output.data(), output.size());
+    EXPECT_EQ(model_pc_cell(model, 0, 1) & 0xFF, 'o');
+}
+
+} // namespace
