@@ -205,7 +205,8 @@ void model_feed(ScreenModel &model, const char *bytes, size_t length)
     if (skip > 0) {
         // The lines left out end with every row scrolled away and the cursor
         // at the start of the bottom row.
-        std::string scroll = "\r" + std::string(static_cast<size_t>(model.rows) * 2, '\n');
+        std::string scroll(static_cast<size_t>(model.rows) * 2 + 1, '\n');
+        scroll[0] = '\r';
         vterm_input_write(model.vt, scroll.data(), scroll.size());
         bytes += skip;
         length -= skip;
