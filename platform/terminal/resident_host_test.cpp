@@ -176,13 +176,15 @@ std::string paste_data(size_t size)
 }
 
 // The test pop-up: shows the model's size, takes one key, and types the
-// key and "!" at the head of the keyboard buffer.
+// key and "!" at the head of the keyboard buffer when both fit.
 void test_pop_up()
 {
     display_open();
     display_move(0, 0);
     display_printf("POPUP R%dC%d.", text_screen.rows, text_screen.cols);
     uint16_t key = bios_wait_key();
+    if (keyboard_buffer_free() < 2)
+        return;
     uint16_t head = bda_word(bda_keyboard_head);
     for (char c : {'!', static_cast<char>(key & 0xFF)}) {
         head = head == bda_word(bda_keyboard_start) ? bda_word(bda_keyboard_end) - 2 : head - 2;
@@ -227,6 +229,26 @@ TEST(ResidentHost, TenMegabytesOfKeysArriveCompleteAndInOrder)
     EXPECT_TRUE(read_file(file) == data);
     unlink(file.c_str());
     EXPECT_EQ(run.wait_exit(), 0);
+}
+
+TEST(ResidentHost, TenMegabytesOfKeysPastedIntoAPopUp)
+{
+    // The first key ends the pop-up; the keys after it fill the keyboard
+    // buffer, so the pop-up has no room to type, and all of them follow in order.
+    std::string file = temp_path("into");
+    HostRun run;
+    run.start({"/bin/sh", "-c", "stty raw -echo -iexten; echo READY; head -c " +
+                                    std::to_string(ten_megabytes) + " > " + file + "; echo DONE"},
+              test_pop_up);
+    ASSERT_TRUE(run.read_until("READY"));
+    std::string data = paste_data(ten_megabytes);
+    run.send("\033[109;6uA" + data);
+    ASSERT_TRUE(run.read_until("DONE", 60000));
+    ASSERT_NE(run.seen.find("POPUP"), std::string::npos);
+    std::string got = read_file(file);
+    EXPECT_EQ(got.size(), data.size());
+    EXPECT_TRUE(got == data);
+    unlink(file.c_str());
 }
 
 TEST(ResidentHost, TenMegabytesOfOutputHeldDuringAPopUpAndReleasedIntact)
