@@ -100,6 +100,7 @@ void scan_key_modes(KeyModeScanner &s, InnerKeyModes &modes, const char *bytes, 
             } else if (c >= 0x30 && c <= 0x7E) {
                 s.state = KeyModeScanner::ground;
                 if (c == '[') {
+                    // Also after an intermediate byte, as the parser may do.
                     s.state = KeyModeScanner::csi;
                     s.params.clear();
                     s.intermediate = false;

@@ -105,7 +105,9 @@ std::string_view guard_csi(CsiGuard &g, const char *bytes, size_t length, std::s
             } else if (c >= 0x20 && c <= 0x2F) {
                 g.intermediate = true;
             } else if (c >= 0x30 && c <= 0x7E) {
-                g.state = c == '[' && !g.intermediate ? CsiGuard::csi : CsiGuard::ground;
+                // '[' starts a sequence even after an intermediate byte: the
+                // parser may take it so, and a cap too many does no harm.
+                g.state = c == '[' ? CsiGuard::csi : CsiGuard::ground;
                 g.separators = 0;
             }
             break;

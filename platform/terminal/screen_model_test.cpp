@@ -191,7 +191,7 @@ TEST(CsiGuard, ParametersBeyondWhatTheParserKeepsAreDropped)
         {"\033[" + many + "5m", "\033[" + std::string(15, ';') + "m"},
         {"\033[0;39;0;4" + std::string(17, ':') + "4me", "\033[0;39;0;4" + std::string(12, ':') + "me"},
         {"a;;;;;;;;;;;;;;;;;;;;b", "a;;;;;;;;;;;;;;;;;;;;b"}, // not in a sequence
-        {"\033 [" + many + "x", "\033 [" + many + "x"},       // ESC SP [ is no CSI
+        {"\033([" + many + "x", "\033([" + std::string(15, ';') + "x"}, // capped after an intermediate too
     };
     for (const GuardCase &c : cases) {
         CsiGuard guard;
