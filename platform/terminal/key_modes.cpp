@@ -35,8 +35,12 @@ int number_at(const std::vector<int> &n, size_t index, int fallback)
 
 void follow_margins(InnerMargins &margins, const std::string &params, char final)
 {
-    if (final == 'r' && (params.empty() || (params[0] >= '0' && params[0] <= ';')))
-        margins.scroll_region = !params.empty() && params != "1" && params != ";";
+    if (final == 'r' && (params.empty() || (params[0] >= '0' && params[0] <= ';'))) {
+        std::vector<int> n = numbers(params);
+        margins.scroll_region = !n.empty();
+        margins.top = number_at(n, 0, 0);
+        margins.bottom = number_at(n, 1, 0);
+    }
     if ((final == 'h' || final == 'l') && params.rfind("?69", 0) == 0)
         margins.left_right_margins = final == 'h';
 }
@@ -72,6 +76,13 @@ void request(InnerKeyModes &modes, const std::string &params, char final)
 }
 
 } // namespace
+
+bool margins_limit_scrolling(const InnerMargins &margins, int rows)
+{
+    if (margins.left_right_margins)
+        return true;
+    return margins.scroll_region && (margins.top > 1 || (margins.bottom != 0 && margins.bottom < rows));
+}
 
 void scan_key_modes(KeyModeScanner &s, InnerKeyModes &modes, const char *bytes, size_t length)
 {

@@ -16,9 +16,14 @@ struct InnerKeyModes {
 
 // Margins the inner program set, which change how new lines scroll.
 struct InnerMargins {
-    bool scroll_region = false;      // top and bottom margins (CSI t ; b r)
+    bool scroll_region = false;      // top and bottom margins (CSI t ; b r) set
+    int top = 0, bottom = 0;         // as given; 0 where left out
     bool left_right_margins = false; // DECLRMM (CSI ? 69 h)
 };
+
+// True when the margins may leave part of a screen of that many rows out of
+// scrolling.
+bool margins_limit_scrolling(const InnerMargins &margins, int rows);
 
 // Follows escape sequences across chunks of output.
 struct KeyModeScanner {

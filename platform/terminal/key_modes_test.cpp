@@ -41,7 +41,7 @@ TEST(KeyModes, MarginsAndStrings)
     const MarginCase cases[] = {
         {"\033[5;10r", true, false, true},
         {"\033[5;10r\033[r", false, false, true},
-        {"\033[1r", false, false, true},
+        {"\033[1r", true, false, true},
         {"\033\xff[5;10r", true, false, true},   // bytes above 0x7F leave ESC pending
         {"\033\x7f\x01[5;10r", true, false, true},
         {"\033[5\xff;10r", false, false, true},  // ...but break off a CSI
@@ -60,6 +60,19 @@ TEST(KeyModes, MarginsAndStrings)
         EXPECT_EQ(s.scanner.margins.scroll_region, c.scroll_region) << c.output + 1;
         EXPECT_EQ(s.scanner.margins.left_right_margins, c.left_right) << c.output + 1;
         EXPECT_EQ(s.scanner.state == KeyModeScanner::ground, c.at_ground) << c.output + 1;
+    }
+    struct LimitCase {
+        const char *output;
+        bool limits; // on a screen of 25 rows
+    };
+    const LimitCase limit_cases[] = {
+        {"\033[5;10r", true}, {"\033[1;25r", false}, {"\033[;25r", false}, {"\033[1;24r", true},
+        {"\033[2r", true},    {"\033[r", false},     {"\033[?69h", true},  {"\033[1r", false},
+    };
+    for (const LimitCase &c : limit_cases) {
+        Scan s;
+        s.feed(c.output);
+        EXPECT_EQ(margins_limit_scrolling(s.scanner.margins, 25), c.limits) << c.output + 1;
     }
     Scan reset;
     reset.feed("\033(c");

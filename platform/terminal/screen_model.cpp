@@ -177,8 +177,8 @@ bool is_plain_byte(unsigned char c)
 size_t scrolled_off_length(const ScreenModel &model, const char *bytes, size_t length)
 {
     size_t rows = static_cast<size_t>(model.rows);
-    if (!model.skip_scrolled_text || length < rows * 8 || model.key_scanner.margins.scroll_region ||
-        model.key_scanner.margins.left_right_margins)
+    if (!model.skip_scrolled_text || length < rows * 8 ||
+        margins_limit_scrolling(model.key_scanner.margins, model.rows))
         return 0;
     size_t line_feeds = 0;
     for (size_t i = 0; i < length; ++i) {

@@ -158,6 +158,7 @@ TEST(ScreenModel, LeavingOutScrolledTextGivesTheSameScreen)
         {"plain", "", many_lines(2000, true)},
         {"coloured pen, cursor high", "\033[3;5H\033[44;33mold text", many_lines(500, false)},
         {"scroll region", "\033[5;20r\033[10;1H", many_lines(500, true)},
+        {"whole screen as the region", "\033[1;25r\033[10;1H", many_lines(500, true)},
         {"left and right margins", "\033[?69h\033[5;40s", many_lines(500, true)},
         {"inside a control string", "\033]0;title ", many_lines(500, true) + "\a after"},
         {"line feeds without CR", "", std::string(100, 'a') + std::string(300, '\n') + "end"},
