@@ -8,9 +8,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth tmux python3 python3-pil
+  dpkg-dev mandoc man-db time
 )
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(netpbm gnuplot-nox bc qalc hyperfine)
+  packages+=(netpbm gnuplot-nox bc qalc hyperfine python3-scipy)
 fi
 
 missing=()

@@ -205,6 +205,11 @@ PY
 run /E
 [[ "$out" != $'\e'* ]] || fail "/E in a pipe wrote the clear-screen sequence"
 
+# An answer that cannot be written is a failure, not a success.
+if "$CORBISAL" 3+4 >/dev/full 2>/dev/null; then
+  fail "writing the answer to a full device reported success"
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
   exit 1

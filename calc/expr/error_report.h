@@ -56,7 +56,7 @@ void default_error_hook(int code, const char* text);
 // "Error: %s\n%s" (message, text) with report code code + 1.
 void calculator_error_hook(int code, const char* text);
 
-// Test hooks: what the console path does after writing a report, and how
-// the program ends. Null restores the real behaviour.
+// What the console path does after writing a report (wait for one key on a
+// terminal); tests replace it. Null restores the real wait.
 using ReportKeyWait = void (*)();
 void set_report_key_wait(ReportKeyWait wait);

@@ -20,8 +20,12 @@ int rounded_exponent(double magnitude, char* digits)
     // sci is "d.dddddde[+-]XX..."
     digits[0] = sci[0];
     std::memcpy(digits + 1, sci + 2, 6);
-    const char* e = std::strchr(sci, 'e');
-    return std::atoi(e + 1);
+    const char* e = sci + 9; // after "d.dddddde"
+    int sign = *e++ == '-' ? -1 : 1;
+    int exponent = 0;
+    for (; *e; ++e)
+        exponent = exponent * 10 + (*e - '0');
+    return sign * exponent;
 }
 
 // Removes trailing zeros after a point, then the point itself if bare.
@@ -89,16 +93,23 @@ std::string number_text(double value)
 
 double read_number_text(const char* text)
 {
-    static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    // Only decimal text is read: hexadecimal floats are not numbers here.
     const char* p = text;
     while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
         ++p;
+    bool negative = *p == '-';
     if (*p == '+' || *p == '-')
         ++p;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
-        return 0.0;
-    return strtod_l(text, nullptr, c_locale);
+    // from_chars reads decimal text only (no hexadecimal, no locale).
+    double value = 0.0;
+    auto res = std::from_chars(p, p + std::strlen(p), value, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Beyond the double range either way: the C library tells which.
+        static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        value = strtod_l(p, nullptr, c_locale);
+    } else if (res.ec != std::errc()) {
+        value = 0.0;
+    }
+    return negative ? -value : value;
 }
 
 float to_single(double value)

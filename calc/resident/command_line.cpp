@@ -9,6 +9,7 @@
 #include "calc/resident/resident.h"
 #include "suite_version.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +85,11 @@ int evaluate_command_line(char* text)
     char number[NUMBER_TEXT_SIZE];
     format_number(value, number);
     std::printf("= %s\n", number);
+    // An answer that never reached its reader is no success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "corbisal: cannot write the result: %s\n", std::strerror(errno));
+        return 1;
+    }
     return 0;
 }
 

@@ -1,4 +1,12 @@
 // The whole-chart redraw.
 #pragma once
 
+#include "chart/render/series.h"
+
+using SeriesDrawer = void (*)(const PlotSeries&);
+// Indexed by chart_kind: bars, scatter marks, line graph.
+extern const SeriesDrawer series_drawers[3];
+
+// Clears the screen and draws axes, every series, titles and key, keeping the
+// main menu window on top when it is open.
 void redraw_chart();

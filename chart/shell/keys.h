@@ -9,6 +9,11 @@ extern FILE* script_file;
 extern char script_line[122];      // the line being read key by key
 extern int script_pos;
 
+constexpr int SCRIPT_LINE_CHARS = 120;   // the longest line read at once, with its '\n'
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_BACKSPACE = 8;
+
 // One key: from the script while it lasts, else from the keyboard. With no
 // keyboard at all the program ends as after Quit.
 int get_key();
@@ -16,3 +21,18 @@ void beep();
 [[noreturn]] void fatal_error(const char* message);
 // graphics_term, then fatal_error.
 [[noreturn]] void graphics_fatal_error(const char* message);
+
+// What beep sounds: the speaker; tests count beeps with their own.
+extern void (*beep_sound)();
+
+// Makes file the keystroke script, from its first line on.
+void start_script(FILE* file);
+// The next key of the script; KEY_NONE (-1) once the script has ended.
+int script_key();
+// Reads the next line of the script into script_line (at most 120 characters
+// with its '\n'; a CR before the '\n' is dropped). 0 when nothing can be read.
+int read_script_line();
+// Skips what is left of a physical line of which only a part was read.
+void skip_rest_of_script_line();
+// Closes the script; keys come from the keyboard from now on.
+void end_script();

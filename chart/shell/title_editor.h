@@ -8,3 +8,8 @@ void edit_titles_menu();
 void edit_float_position(FloatTitle& title, bool is_new);
 // Writes value with n significant digits into buffer and returns buffer.
 char* format_number(char* buffer, double value, int digits);
+
+// The Edit titles window's text.
+extern const char* const edit_titles_menu_text;
+// Room format_number needs at most: every float and any double up to 1e300.
+constexpr int FORMAT_NUMBER_SIZE = 400;

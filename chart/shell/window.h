@@ -25,3 +25,7 @@ void close_window(ScreenWindow& w);
 // 1 with an answer in text, 0 when cancelled (text unchanged).
 int prompt_input(const char* prompt, char* text, int max_length);
 int bad_value_message();
+
+// How open_window saves the picture under a window: fg_save, faked by tests
+// to report memory running out.
+extern SavedBox* (*window_save_box)(const GBox& box);

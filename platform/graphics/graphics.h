@@ -51,23 +51,44 @@ extern const DisplayMode* display_mode;
 const DisplayMode* find_display_mode(const char* name);
 
 // Opens the display chosen by FG_DISPLAY (unset: VGA12). Nonzero on success.
+// The screen starts cleared to colour 0. In a window when a window system
+// answers, else offscreen (keys from the terminal when stdin is one).
 int graphics_init();
 // Back to text mode: closes the window, if any. Safe to call more than once.
 void graphics_term();
+// True while the picture is shown in a window.
+bool graphics_in_window();
+// Test hook: graphics_init draws offscreen with no keyboard, whatever the
+// environment (no window, no terminal).
+void graphics_headless(bool on);
+
+// The drawing operations clip everything to the screen; the mask argument
+// (always -1, all planes) is ignored, and a mode other than MODE_XOR
+// replaces. Colours keep only the bits the mode's colours have. Boxes with
+// x1 > x2 or y1 > y2 draw nothing; line types outside 0..9 are solid;
+// read_dot off the screen gives 0.
 
 void fill_box(int colour, int mode, int mask, const GBox& box);
 void draw_line_clipped(int colour, int mode, int mask, int line_type,
                        const GBox& line, const GBox& clip);
+// Each side patterned from its own start (left or bottom end); each corner
+// pixel is drawn once, so an outline in exclusive-or drawn twice is gone.
 void draw_box_outline(int colour, int mode, int mask, int line_type,
                       const GBox& box, const GBox& clip);
 void draw_dot(int colour, int mode, int mask, int x, int y);
 int read_dot(int x, int y);
+// The 8-pixel-wide cell's pixel squares turn about its lower-left corner
+// (x, y) by rotation quarter turns counter-clockwise (taken modulo 4): the
+// cell covers x..x+7, y..y+h-1 upright, x-h..x-1, y..y+7 at one turn.
 void draw_char(int colour, int mode, int mask, int rotation, int x, int y,
                unsigned char character, const GBox& clip);
 void draw_string(int colour, int mode, int mask, int rotation, int x, int y,
                  const char* text, const GBox& clip);
+// Angles counter-clockwise from the +x axis, seen from the centre; from
+// start counter-clockwise to end; a span of 3600 or more is the whole ellipse.
 void draw_arc(int colour, int mode, int mask, int cx, int cy, int rx, int ry,
               int start, int end, const GBox& clip);
+// Fills the pixels 4-connected to (x, y) that are not of the boundary colour.
 void flood_fill(int x, int y, int fill_colour, int boundary_colour);
 
 struct SavedBox;

@@ -3,3 +3,6 @@
 #pragma once
 
 void speaker_beep();
+// Finds the sound device ahead of the first beep, so that the beep itself
+// never waits for it (graphics_init calls it).
+void speaker_prepare();

@@ -1,0 +1,29 @@
+// Logical lines of a data file: blank lines skipped, backslash continuations
+// joined, the length limit checked by the caller.
+#pragma once
+
+#include <cstdio>
+
+constexpr int DATA_LINE_CHARS = 499;     // longest logical line, line end not counted
+
+// Room kept for one line: anything longer than DATA_LINE_CHARS is refused, so
+// what lies beyond this is never needed, only noticed.
+constexpr int LINE_KEEP = 1024;
+
+struct LogicalLine {
+    char text[LINE_KEEP + 1];            // NUL-terminated, without its line end
+    int length;
+    bool overflow;                       // the line went on beyond LINE_KEEP characters
+};
+
+// Reads the next line that is not blank, with its continuations joined:
+// wherever a backslash stands, the line is cut there and the next physical
+// line takes its place. Text mode: a carriage return before the line feed is
+// dropped; a NUL byte ends a line's text. False at the end of the file.
+bool read_logical_line(FILE* file, LogicalLine& line);
+
+// True when the line is too long for a data file.
+inline bool line_too_long(const LogicalLine& line)
+{
+    return line.overflow || line.length > DATA_LINE_CHARS;
+}

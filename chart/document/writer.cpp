@@ -1,0 +1,126 @@
+// The data file writer: every setting of the document as the keyword lines
+// and data lines the reader takes, titles before the first data line.
+#include "chart/document/writer.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "chart/document/c_locale.h"
+#include "chart/document/document.h"
+#include "chart/document/line_reader.h"
+#include "platform/dos/replace_file.h"
+
+namespace {
+
+void append(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void append(std::string& text, const char* format, ...)
+{
+    char buffer[128];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n < 0)
+        return;
+    if (static_cast<size_t>(n) < sizeof buffer) {
+        text.append(buffer, static_cast<size_t>(n));
+        return;
+    }
+    size_t at = text.size();
+    text.resize(at + static_cast<size_t>(n) + 1);
+    va_start(args, format);
+    std::vsnprintf(text.data() + at, static_cast<size_t>(n) + 1, format, args);
+    va_end(args);
+    text.resize(at + static_cast<size_t>(n));
+}
+
+const char* on_off(int16_t v) { return v != 0 ? "ON" : "OFF"; }
+
+// One row: cells with "%f", nothing between the commas for a missing cell,
+// then ":title" for the first 100 rows. A row of a single missing cell with no
+// title would be an empty line, which reads back as nothing: it is written as
+// a bare colon instead (an empty title), which reads back as the same row.
+bool append_row(std::string& text, int r)
+{
+    const DataTable& t = doc.table;
+    size_t start = text.size();
+    for (int c = 0; c < t.ncols; ++c) {
+        if (c > 0)
+            text += ',';
+        float v = t.rows[r][c];
+        if (!is_missing(v))
+            append(text, "%f", static_cast<double>(v));
+    }
+    const char* title = r < MAX_ROW_TITLES ? t.row_titles[r] : nullptr;
+    if (title != nullptr)
+        append(text, ":%s", title);
+    else if (text.size() == start)
+        text += ':';
+    bool fits = text.size() - start <= static_cast<size_t>(DATA_LINE_CHARS);
+    text += '\n';
+    return fits;
+}
+
+}  // namespace
+
+bool format_data_file(std::string& text)
+{
+    CLocaleScope c_locale;
+    text.clear();
+    int kind = doc.chart_kind >= 0 && doc.chart_kind <= 2 ? doc.chart_kind : int{KIND_BAR};
+    int layout = doc.layout >= 0 && doc.layout <= 4 ? doc.layout : int{LAYOUT_GRC};
+
+    append(text, "PARMS:%c\n", kind_letters[kind]);
+    for (const char* line : doc.title)
+        if (line[0] != '\0')
+            append(text, "TITLE:%s\n", line);
+    if (doc.titlec[0] != '\0')
+        append(text, "TITLEC:%s\n", doc.titlec);
+    if (doc.titlev[0] != '\0')
+        append(text, "TITLEV:%s\n", doc.titlev);
+    append(text, "TITLEG:%s\n", doc.titleg);
+    for (int c = 0; c < doc.table.ncols; ++c) {
+        const char* title = doc.table.column_titles[c];
+        append(text, "TITLEG:%s\n", title != nullptr ? title : "");
+    }
+    for (int r = 0; r < doc.table.nrows; ++r)
+        if (!append_row(text, r))
+            return false;
+
+    append(text, "MINX:%f\nMAXX:%f\nXINC:%f\n", static_cast<double>(doc.minx),
+           static_cast<double>(doc.maxx), static_cast<double>(doc.xinc));
+    append(text, "MINY:%f\nMAXY:%f\nYINC:%f\n", static_cast<double>(doc.miny),
+           static_cast<double>(doc.maxy), static_cast<double>(doc.yinc));
+    if (layout == LAYOUT_XY) {
+        for (int i = 0; i < doc.npairs; ++i) {
+            const XyPair& p = doc.xy_pairs[i];
+            append(text, "DATATYPE:XY%d,%d,%f\n", p.xcol + 1, p.ycol + 1, static_cast<double>(p.z));
+        }
+    } else {
+        append(text, "DATATYPE:%s\n", layout_names[layout]);
+    }
+    for (int i = 0; i < doc.nfloat_titles; ++i) {
+        const FloatTitle& f = doc.float_titles[i];
+        append(text, "TITLEF:%f,%f,%d,%.80s\n", static_cast<double>(f.x), static_cast<double>(f.y),
+               f.rotation, f.text);
+    }
+    append(text, "XAXIS:%s\nYAXIS:%s\nXTICKS:%s\nYTICKS:%s\nXSCALE:%s\nYSCALE:%s\n",
+           on_off(doc.xaxis), on_off(doc.yaxis), on_off(doc.xticks), on_off(doc.yticks),
+           on_off(doc.xscale), on_off(doc.yscale));
+    append(text, "MEAN:%s\nXONY:%s\nYONX:%s\n", on_off(doc.mean), on_off(doc.xony), on_off(doc.yonx));
+    append(text, "KEY:%s\nKEYPOS:%d\nSHADE:%d\n", on_off(doc.key), doc.keypos, doc.shade);
+    append(text, "MAINTITLE:%s\nMAINXTITLE:%s\nXTITLES:%s\nYTITLE:%s\nFLOATTITLES:%s\n",
+           on_off(doc.maintitle), on_off(doc.mainxtitle), on_off(doc.xtitles), on_off(doc.ytitle),
+           on_off(doc.floattitles));
+    append(text, "THREED:%s\n", on_off(doc.threed));
+    return true;
+}
+
+int write_data_file(const char* name)
+{
+    std::string text;
+    if (!format_data_file(text))
+        return 0;
+    return replace_file(name, text.data(), text.size());
+}

@@ -1,0 +1,559 @@
+// The data file writer: the exact text of a saved document, saving through a
+// temporary file, and documents that read back as they were written.
+#include "chart/document/writer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chart/document/document.h"
+#include "chart/document/reader.h"
+#include "chart/document/reading_fixture.h"
+#include "platform/dos/replace_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float M = MISSING_VALUE;
+
+using D = ChartDocument;
+int16_t D::* const switches[] = {&D::threed, &D::xaxis, &D::yaxis, &D::xticks, &D::yticks, &D::xscale,
+                                 &D::yscale, &D::xtitles, &D::mainxtitle, &D::ytitle, &D::maintitle,
+                                 &D::floattitles, &D::key, &D::yonx, &D::xony, &D::mean};
+
+char* heap_text(const char* text)
+{
+    char* s = static_cast<char*>(std::malloc(std::strlen(text) + 1));
+    std::strcpy(s, text);
+    return s;
+}
+
+void add_column(const char* title)
+{
+    doc.table.column_titles[doc.table.ncols++] = title ? heap_text(title) : nullptr;
+}
+
+void add_row(std::vector<float> cells, const char* title = nullptr)
+{
+    float* row = static_cast<float*>(std::malloc(sizeof(float) * doc.table.ncols));
+    for (int c = 0; c < doc.table.ncols; ++c)
+        row[c] = c < static_cast<int>(cells.size()) ? cells[c] : M;
+    if (doc.table.nrows < MAX_ROW_TITLES)
+        doc.table.row_titles[doc.table.nrows] = title ? heap_text(title) : nullptr;
+    doc.table.rows[doc.table.nrows++] = row;
+}
+
+void add_pair(int16_t x, int16_t y, float z)
+{
+    doc.xy_pairs = static_cast<XyPair*>(std::realloc(doc.xy_pairs, sizeof(XyPair) * (doc.npairs + 1)));
+    doc.xy_pairs[doc.npairs++] = XyPair{x, y, z};
+}
+
+void add_float_title(float x, float y, int16_t rotation, const char* text)
+{
+    doc.float_titles = static_cast<FloatTitle*>(
+        std::realloc(doc.float_titles, sizeof(FloatTitle) * (doc.nfloat_titles + 1)));
+    FloatTitle& t = doc.float_titles[doc.nfloat_titles++];
+    t = FloatTitle{x, y, rotation, {}};
+    std::strncpy(t.text, text, sizeof t.text - 1);
+}
+
+// A document as the reader leaves it, before any content.
+void start_document()
+{
+    reset_document();
+    doc.layout = LAYOUT_GRC;
+    doc.chart_kind = KIND_BAR;
+}
+
+std::string formatted()
+{
+    std::string text;
+    EXPECT_TRUE(format_data_file(text));
+    return text;
+}
+
+std::string lines_between(const std::string& text, const std::string& from, const std::string& to)
+{
+    size_t a = text.find(from);
+    size_t b = text.find(to, a);
+    return a == std::string::npos || b == std::string::npos ? "" : text.substr(a, b - a);
+}
+
+std::string contents(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A fresh directory for files, removed at the end of the test.
+struct TempDir {
+    fs::path path;
+    TempDir()
+    {
+        char pattern[] = "/tmp/writer_test.XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(path), {})); }
+};
+
+TEST(Writer, WholeFile)
+{
+    start_document();
+    doc.chart_kind = KIND_SCATTER;
+    std::strcpy(doc.title[0], "Sales");
+    std::strcpy(doc.title[1], "1990 to 1992");
+    std::strcpy(doc.titlec, "Year");
+    std::strcpy(doc.titlev, "Pounds");
+    add_column("North");
+    add_column(nullptr);
+    add_column("South");
+    add_row({1, M, 3}, "1990");
+    add_row({M, M, M});
+    add_row({-2.5f, 0.1f, 1e6f}, "");
+    doc.minx = 0; doc.maxx = 12; doc.xinc = 1; doc.miny = -5; doc.maxy = 1e6f; doc.yinc = 0.25f;
+    add_float_title(100, 200.5f, 90, "Peak \\ here");
+    doc.xscale = 1;
+    doc.mean = 1;
+    doc.key = 0;
+    doc.keypos = 9;
+    doc.shade = 7;
+    doc.threed = 5;
+    EXPECT_EQ(formatted(),
+              "PARMS:S\n"
+              "TITLE:Sales\n"
+              "TITLE:1990 to 1992\n"
+              "TITLEC:Year\n"
+              "TITLEV:Pounds\n"
+              "TITLEG:\n"
+              "TITLEG:North\n"
+              "TITLEG:\n"
+              "TITLEG:South\n"
+              "1.000000,,3.000000:1990\n"
+              ",,\n"
+              "-2.500000,0.100000,1000000.000000:\n"
+              "MINX:0.000000\nMAXX:12.000000\nXINC:1.000000\n"
+              "MINY:-5.000000\nMAXY:1000000.000000\nYINC:0.250000\n"
+              "DATATYPE:GRC\n"
+              "TITLEF:100.000000,200.500000,90,Peak \\ here\n"
+              "XAXIS:ON\nYAXIS:ON\nXTICKS:ON\nYTICKS:ON\nXSCALE:ON\nYSCALE:OFF\n"
+              "MEAN:ON\nXONY:OFF\nYONX:OFF\n"
+              "KEY:OFF\nKEYPOS:9\nSHADE:7\n"
+              "MAINTITLE:ON\nMAINXTITLE:ON\nXTITLES:ON\nYTITLE:ON\nFLOATTITLES:ON\n"
+              "THREED:ON\n");
+}
+
+TEST(Writer, EdgeCases)
+{
+    start_document();
+    std::string text = formatted();
+    EXPECT_NE(text.find("PARMS:V\nTITLEG:\nMINX:"), std::string::npos) << "no titles, empty TITLEG still written";
+
+    for (int layout = LAYOUT_GRC; layout <= LAYOUT_GC; ++layout) {
+        doc.layout = static_cast<int16_t>(layout);
+        EXPECT_NE(formatted().find(std::string("\nDATATYPE:") + layout_names[layout] + "\n"), std::string::npos);
+    }
+
+    // Rows from the 101st on are written without their titles.
+    start_document();
+    add_column("v");
+    for (int r = 0; r < 102; ++r)
+        add_row({static_cast<float>(r)}, std::string("r").append(std::to_string(r)).c_str());
+    text = formatted();
+    EXPECT_NE(text.find("\n99.000000:r99\n100.000000\n101.000000\nMINX:"), std::string::npos);
+
+    // A single missing cell without a title cannot be an empty line.
+    start_document();
+    add_column("v");
+    add_row({M});
+    add_row({M}, "t");
+    EXPECT_EQ(lines_between(formatted(), "TITLEG:v\n", "MINX"), "TITLEG:v\n:\n:t\n");
+
+    // XY: one DATATYPE line per pair.
+    start_document();
+    doc.layout = LAYOUT_XY;
+    add_column("a");
+    add_column("b");
+    add_column("c");
+    add_pair(0, 1, -1);
+    add_pair(2, 0, 3);
+    EXPECT_EQ(lines_between(formatted(), "DATATYPE", "XAXIS"),
+              "DATATYPE:XY1,2,-1.000000\nDATATYPE:XY3,1,3.000000\n");
+}
+
+TEST(Writer, RowTooLongToReadBackIsNotWritten)
+{
+    TempDir dir;
+    const fs::path target = dir.path / "GRAPH.ME";
+    std::ofstream(target) << "old\n";
+
+    start_document();
+    for (int c = 0; c < 60; ++c)
+        add_column("c");
+    add_row(std::vector<float>(55, 1.0f));  // 55 cells of "1.000000,": 494 characters
+    EXPECT_EQ(write_data_file(target.c_str()), 1);
+    add_row(std::vector<float>(56, 1.0f));  // 503 characters
+    std::string text;
+    EXPECT_FALSE(format_data_file(text));
+    std::ofstream(target) << "old\n";
+    EXPECT_EQ(write_data_file(target.c_str()), 0);
+    EXPECT_EQ(contents(target), "old\n");
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
+TEST(ReplaceFile, ReplacesKeepingModeAndLinks)
+{
+    TempDir dir;
+    const fs::path target = dir.path / "data.me";
+    ASSERT_EQ(replace_file(target.c_str(), "new\n", 4), 1);
+    EXPECT_EQ(contents(target), "new\n");
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0666 & ~mask));
+
+    chmod(target.c_str(), 0640);
+    ASSERT_EQ(replace_file(target.c_str(), "newer\n", 6), 1);
+    EXPECT_EQ(contents(target), "newer\n");
+    EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0640));
+
+    const fs::path link = dir.path / "link.me";
+    fs::create_symlink(target.filename(), link);
+    ASSERT_EQ(replace_file(link.c_str(), "linked\n", 7), 1);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(contents(target), "linked\n");
+    EXPECT_EQ(dir.entries(), 2u);
+}
+
+TEST(ReplaceFile, FailureLeavesTheOldFile)
+{
+    TempDir dir;
+    EXPECT_EQ(replace_file((dir.path / "no/such/dir/x.me").c_str(), "x", 1), 0);
+    fs::create_directory(dir.path / "sub");
+    EXPECT_EQ(replace_file((dir.path / "sub").c_str(), "x", 1), 0);
+    EXPECT_TRUE(fs::is_directory(dir.path / "sub"));
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
+// A save that fails half way (the file size limit here) leaves the old file
+// whole and no temporary file behind.
+TEST(ReplaceFileDeathTest, WriteFailingHalfWay)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    const fs::path target = dir.path / "GRAPH.ME";
+    const std::string old_text = "TITLEG:\nTITLEG:kept\n1\n";
+    std::ofstream(target) << old_text;
+    auto save_with_small_limit = [&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string big(1000, 'x');
+        std::exit(replace_file(target.c_str(), big.data(), big.size()) == 0 ? 0 : 3);
+    };
+    EXPECT_EXIT(save_with_small_limit(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(contents(target), old_text);
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
+// Reads text back into doc, with the given ranges put in place as the reader
+// does after building the series.
+void read_back(const std::string& text)
+{
+    GivenValues given;
+    ASSERT_EQ(parse_text(text, &given), "");
+    if (!is_missing(given.minx)) doc.minx = given.minx;
+    if (!is_missing(given.maxx)) doc.maxx = given.maxx;
+    if (!is_missing(given.miny)) doc.miny = given.miny;
+    if (!is_missing(given.maxy)) doc.maxy = given.maxy;
+    if (!is_missing(given.xinc)) doc.xinc = given.xinc;
+    if (!is_missing(given.yinc)) doc.yinc = given.yinc;
+}
+
+TEST(Writer, ReadsBackAsTheSameDocument)
+{
+    start_document();
+    doc.chart_kind = KIND_LINE;
+    doc.layout = LAYOUT_XY;
+    std::strcpy(doc.title[0], "  Indented");
+    std::strcpy(doc.titlev, std::string(81, 'v').c_str());
+    std::strcpy(doc.titleg, "Things");
+    add_column("x");
+    add_column("y");
+    add_column("\xC9\xCD");
+    add_row({1, 2, 3}, "first, with: colon");
+    add_row({M, -4.5f, M});
+    add_pair(0, 1, -1);
+    add_pair(1, 2, 3);
+    add_float_title(-10, 20, 270, "label");
+    doc.minx = -1; doc.maxx = 5; doc.xinc = 0.5f; doc.miny = -10; doc.maxy = 10; doc.yinc = 2;
+    doc.xaxis = 0; doc.yscale = 1; doc.yonx = 1; doc.floattitles = 0; doc.keypos = 4; doc.shade = 3;
+
+    ChartDocument before = doc;
+    std::string text = formatted();
+    doc = ChartDocument{};               // the heap parts stay with before
+    read_back(text);
+
+    EXPECT_EQ(doc.chart_kind, before.chart_kind);
+    EXPECT_EQ(doc.layout, before.layout);
+    EXPECT_STREQ(doc.title[0], before.title[0]);
+    EXPECT_STREQ(doc.title[1], "");
+    EXPECT_STREQ(doc.titlev, before.titlev);
+    EXPECT_STREQ(doc.titleg, before.titleg);
+    ASSERT_EQ(doc.table.ncols, 3);
+    EXPECT_STREQ(doc.table.column_titles[2], "\xC9\xCD");
+    ASSERT_EQ(doc.table.nrows, 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(doc.table.rows[r][c], before.table.rows[r][c]);
+    EXPECT_STREQ(doc.table.row_titles[0], "first, with: colon");
+    EXPECT_EQ(doc.table.row_titles[1], nullptr);
+    ASSERT_EQ(doc.npairs, 2);
+    EXPECT_EQ(doc.xy_pairs[1].xcol, 1);
+    EXPECT_EQ(doc.xy_pairs[1].ycol, 2);
+    EXPECT_EQ(doc.xy_pairs[1].z, 3.0f);
+    ASSERT_EQ(doc.nfloat_titles, 1);
+    EXPECT_EQ(doc.float_titles[0].x, -10.0f);
+    EXPECT_EQ(doc.float_titles[0].rotation, 270);
+    EXPECT_STREQ(doc.float_titles[0].text, "label");
+    for (auto field : switches)
+        EXPECT_EQ(doc.*field, before.*field);
+    EXPECT_EQ(doc.keypos, 4);
+    EXPECT_EQ(doc.shade, 3);
+    EXPECT_EQ(doc.minx, -1.0f);
+    EXPECT_EQ(doc.xinc, 0.5f);
+    EXPECT_EQ(doc.maxy, 10.0f);
+
+    reset_document();
+    doc = before;
+    reset_document();
+}
+
+// Random documents: written, read back and written again give the same file.
+class RandomDocument {
+public:
+    explicit RandomDocument(unsigned seed) : random_(seed) {}
+
+    void make()
+    {
+        start_document();
+        doc.chart_kind = static_cast<int16_t>(pick(3));
+        doc.layout = static_cast<int16_t>(pick(5));
+        for (int i = 0; i < 2; ++i)
+            if (pick(3) != 0)
+                text_into(doc.title[i], TITLE_CHARS, true);
+        if (pick(2)) text_into(doc.titlec, TITLE_CHARS, true);
+        if (pick(2)) text_into(doc.titlev, TITLE_CHARS + 1, true);
+        if (pick(2)) text_into(doc.titleg, TITLE_CHARS, true);
+        int ncols = pick(7);
+        for (int c = 0; c < ncols; ++c) {
+            char t[TITLE_CHARS + 1] = "";
+            if (pick(4) != 0)
+                text_into(t, TITLE_CHARS, true);
+            add_column(pick(5) == 0 ? nullptr : t);
+        }
+        int nrows = ncols == 0 ? 0 : pick(4) == 0 ? 95 + pick(15) : pick(6);
+        for (int r = 0; r < nrows; ++r) {
+            std::vector<float> cells;
+            for (int c = 0; c < ncols; ++c)
+                cells.push_back(pick(5) == 0 ? M : number());
+            char t[TITLE_CHARS + 1] = "";
+            text_into(t, TITLE_CHARS, true);
+            add_row(cells, pick(3) == 0 ? nullptr : t);
+        }
+        if (doc.layout == LAYOUT_XY) {
+            int n = 1 + pick(3);
+            for (int i = 0; i < n; ++i)
+                add_pair(static_cast<int16_t>(pick(ncols + 1)), static_cast<int16_t>(pick(ncols + 1)),
+                         pick(2) ? -1.0f : static_cast<float>(pick(5)));
+        }
+        for (int i = pick(4); i > 0; --i) {
+            char t[TITLE_CHARS + 1];
+            text_into(t, TITLE_CHARS, false);
+            add_float_title(number(), number(), static_cast<int16_t>(pick(4) * 90), t);
+        }
+        doc.minx = number(); doc.maxx = number(); doc.xinc = number();
+        doc.miny = number(); doc.maxy = number(); doc.yinc = number();
+        for (auto field : switches)
+            doc.*field = static_cast<int16_t>(pick(3));
+        doc.keypos = static_cast<int16_t>(pick(12) - 3);
+        doc.shade = static_cast<int16_t>(pick(14) - 2);
+    }
+
+private:
+    int pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+
+    float number()
+    {
+        switch (pick(5)) {
+        case 0: return static_cast<float>(pick(2001) - 1000);
+        case 1: return static_cast<float>(pick(2000001) - 1000000) / 1000.0f;
+        case 2: return std::uniform_real_distribution<float>(-1e-5f, 1e-5f)(random_);
+        case 3: return std::uniform_real_distribution<float>(-1e9f, 1e9f)(random_);
+        default: return std::uniform_real_distribution<float>(-10.0f, 10.0f)(random_);
+        }
+    }
+
+    // Printable and high bytes; no backslash, which joins lines by design. A
+    // floating title's text starts after its blanks, so it gets none first.
+    void text_into(char* dest, int capacity, bool leading_blanks_kept)
+    {
+        int n = pick(capacity + 1);
+        if (!leading_blanks_kept && n == 0)
+            n = 1;
+        for (int i = 0; i < n; ++i) {
+            int c;
+            do
+                c = pick(3) == 0 ? 0x80 + pick(128) : 0x20 + pick(0x5f);
+            while (c == '\\' || (!leading_blanks_kept && i == 0 && c == ' '));
+            dest[i] = static_cast<char>(c);
+        }
+        dest[n] = '\0';
+    }
+
+    std::mt19937 random_;
+};
+
+// What a saved and read document keeps of the one saved: every field, with
+// numbers to the six decimals written, switches as 0 or 1, the first title
+// line filled first, rows from the 101st on without titles.
+void expect_read_back_as(const ChartDocument& a)
+{
+    const ChartDocument& b = doc;
+    EXPECT_EQ(b.chart_kind, a.chart_kind);
+    EXPECT_EQ(b.layout, a.layout);
+    std::vector<std::string> titles;
+    for (const char* t : a.title)
+        if (t[0] != '\0')
+            titles.push_back(t);
+    titles.resize(2);
+    EXPECT_EQ(b.title[0], titles[0]);
+    EXPECT_EQ(b.title[1], titles[1]);
+    EXPECT_STREQ(b.titlec, a.titlec);
+    EXPECT_STREQ(b.titlev, a.titlev);
+    EXPECT_STREQ(b.titleg, a.titleg);
+    auto close = [](float x, float y) {
+        return std::fabs(static_cast<double>(x) - y) <= 5e-7 + 1e-7 * std::fabs(static_cast<double>(x));
+    };
+    ASSERT_EQ(b.table.ncols, a.table.ncols);
+    for (int c = 0; c < a.table.ncols; ++c)
+        EXPECT_STREQ(b.table.column_titles[c], a.table.column_titles[c] ? a.table.column_titles[c] : "");
+    ASSERT_EQ(b.table.nrows, a.table.nrows);
+    for (int r = 0; r < a.table.nrows; ++r) {
+        for (int c = 0; c < a.table.ncols; ++c) {
+            float x = a.table.rows[r][c], y = b.table.rows[r][c];
+            EXPECT_TRUE(is_missing(x) ? is_missing(y) : close(x, y)) << x << " read back as " << y;
+        }
+        if (r < MAX_ROW_TITLES) {
+            const char* t = a.table.row_titles[r];
+            bool empty_line = t == nullptr && a.table.ncols == 1 && is_missing(a.table.rows[r][0]);
+            if (t == nullptr && !empty_line)
+                EXPECT_EQ(b.table.row_titles[r], nullptr);
+            else
+                EXPECT_STREQ(b.table.row_titles[r], t ? t : "");
+        }
+    }
+    ASSERT_EQ(b.npairs, a.layout == LAYOUT_XY ? a.npairs : 0);
+    for (int i = 0; i < b.npairs; ++i) {
+        EXPECT_EQ(b.xy_pairs[i].xcol, a.xy_pairs[i].xcol);
+        EXPECT_EQ(b.xy_pairs[i].ycol, a.xy_pairs[i].ycol);
+        EXPECT_EQ(b.xy_pairs[i].z, a.xy_pairs[i].z);
+    }
+    ASSERT_EQ(b.nfloat_titles, a.nfloat_titles);
+    for (int i = 0; i < a.nfloat_titles; ++i) {
+        EXPECT_TRUE(close(a.float_titles[i].x, b.float_titles[i].x));
+        EXPECT_TRUE(close(a.float_titles[i].y, b.float_titles[i].y));
+        EXPECT_EQ(b.float_titles[i].rotation, a.float_titles[i].rotation);
+        EXPECT_STREQ(b.float_titles[i].text, a.float_titles[i].text);
+    }
+    EXPECT_TRUE(close(a.minx, b.minx) && close(a.maxx, b.maxx) && close(a.xinc, b.xinc));
+    EXPECT_TRUE(close(a.miny, b.miny) && close(a.maxy, b.maxy) && close(a.yinc, b.yinc));
+    for (auto field : switches)
+        EXPECT_EQ(b.*field, a.*field != 0 ? 1 : 0);
+    EXPECT_EQ(b.keypos, a.keypos);
+    EXPECT_EQ(b.shade, a.shade);
+}
+
+TEST(Writer, WrittenReadAndWrittenAgainIsTheSameFile)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomDocument random(seed);
+        random.make();
+        std::string first = formatted();
+        ChartDocument original = doc;
+        doc = ChartDocument{};
+        read_back(first);
+        expect_read_back_as(original);
+        std::string second = formatted();
+        EXPECT_EQ(first, second);
+        reset_document();
+        doc = original;
+        reset_document();
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST(Writer, SavedFileReadsBack)
+{
+    TempDir dir;
+    const fs::path target = dir.path / "GRAPH.ME";
+    RandomDocument random(99);
+    random.make();
+    std::string text = formatted();
+    ASSERT_EQ(write_data_file(target.c_str()), 1);
+    EXPECT_EQ(contents(target), text);
+    read_back(contents(target));
+    EXPECT_EQ(formatted(), text);
+    ASSERT_EQ(write_data_file(target.c_str()), 1);   // over the file just read
+    EXPECT_EQ(contents(target), text);
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A locale with a decimal comma changes neither the file written nor how it
+// reads back. Runs where such a locale is installed.
+TEST(Writer, DecimalPointInAnyLocale)
+{
+    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
+    const char* found = nullptr;
+    for (const char* name : names)
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            found = name;
+            break;
+        }
+    if (found == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma";
+    start_document();
+    add_column("v");
+    add_row({2.5f});
+    doc.minx = 0.25f;
+    std::string text = formatted();
+    EXPECT_NE(text.find("\n2.500000\nMINX:0.250000\n"), std::string::npos);
+    read_back(text);
+    EXPECT_EQ(doc.table.rows[0][0], 2.5f);
+    EXPECT_EQ(doc.minx, 0.25f);
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Display start-up: graphics on, the plot geometry, the menu windows and the
+// Ctrl-Break handler.
+#include "chart/shell/display.h"
+
+#include <cmath>
+
+#include "chart/shell/command_loop.h"
+#include "chart/shell/keys.h"
+#include "chart/shell/menus.h"
+#include "chart/shell/title_editor.h"
+#include "chart/shell/window.h"
+#include "platform/graphics/break.h"
+
+namespace {
+
+const char display_failed[] =
+    "Unrecognised display type - need to SET FG_DISPLAY\n"
+    "Enter e.g. SET FG_DISPLAY=HERC before running PELTRANE\n"
+    "(see PELTRANE.DOC for details)\n";
+
+struct MenuWindow {
+    ScreenWindow* window;
+    int col, row, width, height;
+    const char* const* text;
+};
+
+const char* const main_menu = main_menu_text;
+
+// Set up in this order.
+const MenuWindow menu_windows[] = {
+    {&main_menu_window, 10, 0, 60, 6, &main_menu},
+    {&data_window, 29, 10, 23, 6, &data_menu_text},
+    {&titles_window, 15, 8, 51, 6, &titles_menu_text},
+    {&key_menu_window, 22, 7, 38, 5, &key_menu_text},
+    {&edit_titles_window, 17, 8, 46, 7, &edit_titles_menu_text},
+    {&axes_window, 19, 7, 42, 7, &axes_menu_text},
+    {&regression_window, 21, 8, 40, 5, &regression_menu_text},
+    {&files_window, 18, 10, 44, 5, &files_menu_text},
+};
+
+// Ctrl-Break: text mode back, then the interrupt takes its usual course.
+void break_handler()
+{
+    graphics_term();
+    break_chain();
+}
+
+}  // namespace
+
+GBox compute_plot_box(const GBox& display, float aspect)
+{
+    double w_screen = display.x2 - display.x1 + 1;
+    double h_screen = display.y2 - display.y1 + 1;
+    GBox box;
+    box.x1 = static_cast<int16_t>(display.x1 + std::ceil(w_screen * 0.1 / 1.2));
+    box.y1 = static_cast<int16_t>(display.y1 + std::ceil(h_screen * 0.1 / 0.8));
+    box.x2 = static_cast<int16_t>(display.x1 + std::floor(w_screen * 1.1 / 1.2));
+    box.y2 = static_cast<int16_t>(display.y1 + std::floor(h_screen * 0.7 / 0.8));
+
+    double t = 0.6 / static_cast<double>(aspect);
+    double w = box.x2 - box.x1 + 1;
+    double h = box.y2 - box.y1 + 1;
+    if (h / w > t)
+        box.y2 = static_cast<int16_t>(box.y1 + static_cast<int>(t * w));
+    else
+        box.x2 = static_cast<int16_t>(box.x1 + static_cast<int>(h / t));
+    return box;
+}
+
+GBox grow_by_cell(const GBox& box, const GBox& cell)
+{
+    int cw = cell.x2 - cell.x1 + 1;
+    int ch = cell.y2 - cell.y1 + 1;
+    return GBox{static_cast<int16_t>(box.x1 - cw), static_cast<int16_t>(box.y1 - ch),
+                static_cast<int16_t>(box.x2 + cw), static_cast<int16_t>(box.y2 + ch)};
+}
+
+void start_display()
+{
+    if (!graphics_init())
+        fatal_error(display_failed);
+
+    if (display_type == DISPLAY_CGAHIRES)
+        aspect = 2.4f;
+    else
+        aspect = static_cast<float>(display_mode->pixel_height / display_mode->pixel_width);
+
+    install_break_handler(break_handler);
+
+    plot_box = compute_plot_box(display_box, aspect);
+    clip_box = grow_by_cell(plot_box, char_box);
+
+    for (const MenuWindow& m : menu_windows)
+        set_window_geometry(*m.window, m.col, m.row, m.width, m.height, *m.text);
+}

@@ -1,0 +1,139 @@
+// The one-line text input of the chart program: typed with a block cursor,
+// or answered by the keystroke script one whole line at a time.
+#include <cstring>
+
+#include "chart/shell/keys.h"
+#include "chart/shell/window.h"
+
+namespace {
+
+constexpr int EDIT_CHARS = 100;   // the edit buffer, with its NUL
+
+int cursor_x, cursor_y;
+bool cursor_shown;
+
+int cell_width() { return char_box.x2 - char_box.x1 + 1; }
+int cell_height() { return char_box.y2 - char_box.y1 + 1; }
+
+GBox cursor_cell()
+{
+    return GBox{static_cast<int16_t>(cursor_x), static_cast<int16_t>(cursor_y),
+                static_cast<int16_t>(cursor_x + cell_width()),
+                static_cast<int16_t>(cursor_y + cell_height())};
+}
+
+void flip_cursor() { fill_box(colour_table[7], MODE_XOR, -1, cursor_cell()); }
+
+void show_cursor()
+{
+    if (!cursor_shown)
+        flip_cursor();
+    cursor_shown = true;
+}
+
+void hide_cursor()
+{
+    if (cursor_shown)
+        flip_cursor();
+    cursor_shown = false;
+}
+
+void erase_cell() { fill_box(colour_table[0], MODE_REPLACE, -1, cursor_cell()); }
+
+void draw_answer(const ScreenWindow& w, int x, int y, const char* text)
+{
+    draw_string(colour_table[7], MODE_REPLACE, -1, 0, x, y, text, w.box);
+}
+
+// The script's answer: one whole line. -1 when the script has ended and the
+// keyboard has to answer instead.
+int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length)
+{
+    if (!read_script_line()) {
+        end_script();
+        return -1;
+    }
+    // The answer is the line alone: what did not fit in one read goes too.
+    skip_rest_of_script_line();
+    if (static_cast<int>(std::strlen(script_line)) > max_length)
+        script_line[max_length] = '\0';
+    script_pos = static_cast<int>(std::strlen(script_line));
+
+    if (script_line[0] == '^') {
+        draw_answer(w, x, y, edit);
+        close_window(w);
+        return 0;
+    }
+    if (script_line[0] != '_' && script_line[0] != '\n' && script_line[0] != '\0') {
+        std::strcpy(edit, script_line);
+        edit[std::strcspn(edit, "\n")] = '\0';
+    }
+    draw_answer(w, x, y, edit);
+    close_window(w);
+    return 1;
+}
+
+}  // namespace
+
+int prompt_input(const char* prompt, char* text, int max_length)
+{
+    char edit[EDIT_CHARS];
+    std::strncpy(edit, text, EDIT_CHARS - 1);
+    edit[EDIT_CHARS - 1] = '\0';
+
+    ScreenWindow w{};
+    set_window_geometry(w, 5, 10, 70, 4, prompt);
+    open_window(w);
+    if (max_length > w.width - 2)
+        max_length = w.width - 2;
+    if (max_length < 0)
+        max_length = 0;
+    int x = w.box.x1 + char_box.x2 + 1;
+    int y = w.box.y1 + char_box.y2 + 1;
+
+    if (script_active) {
+        int result = script_answer(w, x, y, edit, max_length);
+        if (result >= 0) {
+            if (result == 1)
+                std::strcpy(text, edit);
+            return result;
+        }
+    }
+
+    draw_answer(w, x, y, edit);
+    int length = static_cast<int>(std::strlen(edit));
+    cursor_x = x + length * cell_width();
+    cursor_y = y;
+    for (;;) {
+        show_cursor();
+        int key = get_key();
+        hide_cursor();
+        if (key == KEY_ESCAPE) {
+            close_window(w);
+            return 0;
+        }
+        if (key == KEY_ENTER) {
+            edit[length] = '\0';
+            close_window(w);
+            std::strcpy(text, edit);
+            return 1;
+        }
+        if (key == KEY_BACKSPACE) {
+            if (length == 0) {
+                beep();
+                continue;
+            }
+            edit[--length] = '\0';
+            cursor_x -= cell_width();
+            erase_cell();
+        } else if (key >= ' ' && key <= '~' && length < max_length) {
+            edit[length++] = static_cast<char>(key);
+            edit[length] = '\0';
+            draw_char(colour_table[7], MODE_REPLACE, -1, 0, cursor_x, cursor_y,
+                      static_cast<unsigned char>(key), w.box);
+            cursor_x += cell_width();
+        } else {
+            beep();
+        }
+    }
+}

@@ -1,0 +1,177 @@
+// Tests of the screen windows: placement in cells, clamping to the screen,
+// drawing, putting the picture back, and running out of memory.
+#include "chart/shell/window.h"
+
+#include <gmock/gmock.h>
+
+#include <vector>
+
+#include "chart/shell/shell_test_support.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+std::vector<int> screen_pixels()
+{
+    std::vector<int> pixels;
+    for (int y = display_box.y1; y <= display_box.y2; ++y)
+        for (int x = display_box.x1; x <= display_box.x2; ++x)
+            pixels.push_back(read_dot(x, y));
+    return pixels;
+}
+
+// Stripes in colour 7 over the whole screen, so that a wrong put-back shows.
+void draw_stripes()
+{
+    for (int16_t y = display_box.y1; y <= display_box.y2; y += 3)
+        fill_box(colour_table[7], MODE_REPLACE, -1, GBox{display_box.x1, y, display_box.x2, y});
+}
+
+int count_lit(const GBox& b)
+{
+    int lit = 0;
+    for (int y = b.y1; y <= b.y2; ++y)
+        for (int x = b.x1; x <= b.x2; ++x)
+            lit += read_dot(x, y) != colour_table[0];
+    return lit;
+}
+
+struct GeometryCase {
+    const char* what;
+    int col, row, width, height;
+    GBox box;
+};
+
+TEST(WindowGeometry, CellsBecomePixelsClampedToTheScreen)
+{
+    const GBox old_display = display_box, old_char = char_box;
+    display_box = GBox{0, 0, 639, 479};
+    char_box = GBox{0, 0, 7, 15};
+    const GeometryCase cases[] = {
+        {"main menu", 10, 0, 60, 6, {80, 0, 560, 96}},
+        {"prompt", 5, 10, 70, 4, {40, 160, 600, 224}},
+        {"bad value", 18, 16, 39, 2, {144, 256, 456, 288}},
+        {"past the right edge", 75, 0, 10, 2, {600, 0, 639, 32}},
+        {"past the top", 0, 28, 4, 4, {0, 448, 32, 479}},
+        {"left of the screen", -2, 0, 4, 1, {0, 0, 16, 16}},
+        {"below the screen", 0, -1, 4, 2, {0, 0, 32, 16}},
+        {"the whole screen and more", 0, 0, 80, 30, {0, 0, 639, 479}},
+    };
+    for (const GeometryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenWindow w{};
+        w.is_open = 1;
+        set_window_geometry(w, c.col, c.row, c.width, c.height, "text");
+        EXPECT_EQ(w.box.x1, c.box.x1);
+        EXPECT_EQ(w.box.y1, c.box.y1);
+        EXPECT_EQ(w.box.x2, c.box.x2);
+        EXPECT_EQ(w.box.y2, c.box.y2);
+        EXPECT_EQ(w.col, c.col);
+        EXPECT_EQ(w.width, c.width);
+        EXPECT_EQ(w.save_under, 1);
+        EXPECT_EQ(w.is_open, 0);
+        EXPECT_STREQ(w.text, "text");
+    }
+    display_box = old_display;
+    char_box = old_char;
+}
+
+class WindowTest : public ShellScreenTest {
+protected:
+    void TearDown() override
+    {
+        window_save_box = fg_save;
+        ShellScreenTest::TearDown();
+    }
+};
+
+TEST_F(WindowTest, OpeningDrawsFrameAndTextClosingPutsThePictureBack)
+{
+    draw_stripes();
+    const std::vector<int> before = screen_pixels();
+    ScreenWindow w{};
+    set_window_geometry(w, 10, 5, 20, 4, "First\n\nThird");
+    open_window(w);
+    EXPECT_EQ(w.is_open, 1);
+    EXPECT_NE(w.saved, nullptr);
+
+    // The frame is lit all round; inside it the stripes are gone.
+    for (int x = w.box.x1; x <= w.box.x2; ++x) {
+        EXPECT_EQ(read_dot(x, w.box.y1), colour_table[7]);
+        EXPECT_EQ(read_dot(x, w.box.y2), colour_table[7]);
+    }
+    const int cw = char_box.x2 + 1, ch = char_box.y2 + 1;
+    auto text_row = [&](int line) {
+        int16_t y = static_cast<int16_t>(w.box.y2 - ch * (line + 1));
+        return GBox{static_cast<int16_t>(w.box.x1 + 1), y,
+                    static_cast<int16_t>(w.box.x2 - 1), static_cast<int16_t>(y + ch - 1)};
+    };
+    EXPECT_GT(count_lit(text_row(0)), 0) << "first line drawn";
+    EXPECT_EQ(count_lit(text_row(1)), 0) << "an empty line leaves a blank row";
+    EXPECT_GT(count_lit(text_row(2)), 0) << "third line drawn";
+    // The text begins one cell in from the left edge.
+    EXPECT_EQ(count_lit(GBox{static_cast<int16_t>(w.box.x1 + 1), static_cast<int16_t>(w.box.y1 + 1),
+                             static_cast<int16_t>(w.box.x1 + cw - 1),
+                             static_cast<int16_t>(w.box.y2 - 1)}),
+              0);
+
+    close_window(w);
+    EXPECT_EQ(w.is_open, 0);
+    EXPECT_EQ(screen_pixels(), before);
+    close_window(w);   // closing a closed window does nothing
+    EXPECT_EQ(screen_pixels(), before);
+}
+
+TEST_F(WindowTest, OpeningAnOpenWindowKeepsTheFirstPicture)
+{
+    draw_stripes();
+    const std::vector<int> before = screen_pixels();
+    ScreenWindow w{};
+    set_window_geometry(w, 10, 5, 20, 4, "Menu");
+    open_window(w);
+    open_window(w);
+    close_window(w);
+    EXPECT_EQ(screen_pixels(), before);
+}
+
+TEST_F(WindowTest, WindowWithoutSaveUnderIsOnlyDrawn)
+{
+    ScreenWindow w{};
+    set_window_geometry(w, 1, 1, 10, 3, "Key");
+    w.save_under = 0;
+    open_window(w);
+    EXPECT_EQ(w.is_open, 0);
+    EXPECT_EQ(read_dot(w.box.x1, w.box.y1), colour_table[7]);
+    close_window(w);
+    EXPECT_EQ(read_dot(w.box.x1, w.box.y1), colour_table[7]);
+}
+
+TEST_F(WindowTest, BadValueMessageBeepsWaitsForOneKeyAndPutsThePictureBack)
+{
+    draw_stripes();
+    const std::vector<int> before = screen_pixels();
+    use_script("xq\n");
+    EXPECT_EQ(bad_value_message(), 0);
+    EXPECT_EQ(beeps_heard, 1);
+    EXPECT_EQ(get_key(), 'q');
+    EXPECT_EQ(screen_pixels(), before);
+}
+
+TEST_F(WindowTest, FailingToSaveTheAreaIsFatal)
+{
+    window_save_box = [](const GBox&) -> SavedBox* { return nullptr; };
+    ScreenWindow w{};
+    set_window_geometry(w, 10, 5, 20, 4, "1. Toggle key\n2. Move key");
+    EXPECT_EXIT(
+        {
+            capture_output_in_child();
+            open_window(w);
+        },
+        ::testing::ExitedWithCode(1),
+        "^fg_save\\(\\) failed\nMenu text:\n1\\. Toggle key\n2\\. Move key\n\nMemory left: [0-9]+\n"
+        "\nperror\\(\\): [^\n]*\n"
+        "Fatal error in PELTRANE\n\nOut of memory saving menu area\n$");
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// Tests of patterned, clipped lines and box outlines.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "platform/graphics/test_screen.h"
+
+namespace {
+
+class LinesTest : public ScreenTest {};
+
+// The pixels of the whole line with pattern bits set, step by step from its
+// start (k * d / n rounded, halves away from the start), kept where inside
+// the clip box and the screen.
+PixelSet reference_line(int x1, int y1, int x2, int y2, uint16_t pattern, GBox clip)
+{
+    PixelSet s;
+    long dx = x2 - x1, dy = y2 - y1;
+    long n = std::max(std::labs(dx), std::labs(dy));
+    for (long k = 0; k <= n; ++k) {
+        // Exact integer rounding of k * d / n, halves away from the start.
+        auto along = [&](long d) {
+            long a = std::labs(d);
+            long m = (2 * k * a + n) / (2 * n);
+            return d < 0 ? -m : m;
+        };
+        long x = n ? x1 + along(dx) : x1;
+        long y = n ? y1 + along(dy) : y1;
+        if (!((pattern >> (15 - (k % 16))) & 1))
+            continue;
+        if (x >= clip.x1 && x <= clip.x2 && y >= clip.y1 && y <= clip.y2 && x >= 0 && x < 640 &&
+            y >= 0 && y < 480)
+            s.insert({static_cast<int>(x), static_cast<int>(y)});
+    }
+    return s;
+}
+
+TEST_F(LinesTest, TheTenPatternsSetPixelKFromBit15MinusKMod16)
+{
+    const char* expected[10] = {
+        "1111111111111111", "1111111111000000", "1000100010001000", "1110010011100100",
+        "1111000011110000", "1111111100100100", "1100110011001100", "1010101010101010",
+        "1000000010000000", "1000000000000000",
+    };
+    for (int type = 0; type < 10; ++type) {
+        fill_box(0, MODE_REPLACE, -1, screen());
+        draw_line_clipped(7, MODE_REPLACE, -1, type, GBox{100, 10, 131, 10}, screen());
+        std::string got;
+        for (int x = 100; x <= 131; ++x)
+            got += read_dot(x, 10) ? '1' : '0';
+        EXPECT_EQ(got, std::string(expected[type]) + expected[type]) << "type " << type;
+    }
+}
+
+TEST_F(LinesTest, BothEndsAreDrawnInEveryDirection)
+{
+    const GBox lines[] = {{10, 10, 20, 10}, {20, 10, 10, 10}, {10, 10, 10, 30}, {10, 30, 10, 10},
+                          {10, 10, 40, 25}, {40, 25, 10, 10}, {10, 10, 17, 60}, {17, 60, 10, 10},
+                          {50, 50, 50, 50}, {10, 40, 40, 10}};
+    for (const GBox& l : lines) {
+        fill_box(0, MODE_REPLACE, -1, screen());
+        draw_line_clipped(7, MODE_REPLACE, -1, 0, l, screen());
+        EXPECT_EQ(read_dot(l.x1, l.y1), 7);
+        EXPECT_EQ(read_dot(l.x2, l.y2), 7);
+        size_t n = std::max(std::abs(l.x2 - l.x1), std::abs(l.y2 - l.y1)) + 1;
+        EXPECT_EQ(count_lit(), n);  // one pixel per step of the longer axis
+        EXPECT_EQ(lit(), reference_line(l.x1, l.y1, l.x2, l.y2, 0xFFFF, screen()));
+    }
+}
+
+TEST_F(LinesTest, PatternCountsFromTheLineStartEvenWhenTheStartIsClipped)
+{
+    const GBox clip{105, 0, 639, 479};
+    draw_line_clipped(7, MODE_REPLACE, -1, 4, GBox{100, 10, 131, 10}, clip);  // 0xF0F0
+    std::string got;
+    for (int x = 100; x <= 131; ++x)
+        got += read_dot(x, 10) ? '1' : '0';
+    EXPECT_EQ(got, "00000000111100001111000011110000");
+}
+
+// A clipped line sets exactly the pixels of the whole line that lie inside
+// the clip box, for clip boxes cutting every edge and lines in every direction.
+TEST_F(LinesTest, ClippingKeepsExactlyThePixelsInsideTheClipBox)
+{
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> coord(-100, 740);
+    const GBox clips[] = {{200, 150, 400, 300}, {0, 0, 639, 479}, {-50, -50, 10, 700},
+                          {630, 470, 700, 500}, {300, 0, 300, 479}, {0, 240, 639, 240}};
+    for (const GBox& clip : clips) {
+        for (int i = 0; i < 300; ++i) {
+            int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
+            int type = i % 10;
+            static const uint16_t patterns[10] = {0xFFFF, 0xFFC0, 0x8888, 0xE4E4, 0xF0F0,
+                                                  0xFF24, 0xCCCC, 0xAAAA, 0x8080, 0x8000};
+            fill_box(0, MODE_REPLACE, -1, screen());
+            GBox line{int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2)};
+            draw_line_clipped(7, MODE_REPLACE, -1, type, line, clip);
+            ASSERT_EQ(lit(), reference_line(x1, y1, x2, y2, patterns[type], clip))
+                << x1 << "," << y1 << " to " << x2 << "," << y2 << " type " << type;
+        }
+    }
+}
+
+TEST_F(LinesTest, SixteenBitExtremesDrawOnlyTheVisiblePart)
+{
+    const GBox lines[] = {{-32768, -32768, 32767, 32767}, {32767, -32768, -32768, 32767},
+                          {-32768, 100, 32767, 100},     {320, -32768, 320, 32767},
+                          {-32768, -32768, -32768, 32767}, {32767, 32767, 32767, 32767},
+                          {-32768, 0, 32767, 1},         {0, -32768, 1, 32767}};
+    for (const GBox& l : lines) {
+        fill_box(0, MODE_REPLACE, -1, screen());
+        draw_line_clipped(7, MODE_REPLACE, -1, 0, l, GBox{-32768, -32768, 32767, 32767});
+        EXPECT_EQ(lit(), reference_line(l.x1, l.y1, l.x2, l.y2, 0xFFFF, screen()))
+            << l.x1 << "," << l.y1 << " to " << l.x2 << "," << l.y2;
+    }
+    fill_box(0, MODE_REPLACE, -1, screen());
+    draw_line_clipped(7, MODE_REPLACE, -1, 0, GBox{0, 0, 639, 479}, GBox{10, 10, 5, 5});
+    EXPECT_EQ(count_lit(), 0u);  // an inverted clip box shows nothing
+}
+
+TEST_F(LinesTest, ExclusiveOrLineTwiceLeavesNoTrace)
+{
+    fill_box(5, MODE_REPLACE, -1, GBox{0, 0, 320, 479});
+    auto before = snapshot();
+    for (int pass = 0; pass < 2; ++pass) {
+        draw_line_clipped(7, MODE_XOR, -1, 3, GBox{-20, -7, 700, 333}, screen());
+        draw_box_outline(7, MODE_XOR, -1, 0, GBox{100, 100, 200, 150}, screen());
+        draw_box_outline(7, MODE_XOR, -1, 2, GBox{300, 300, 300, 310}, screen());
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(LinesTest, BoxOutlineDrawsEachSideClippedAndEachCornerOnce)
+{
+    draw_box_outline(7, MODE_XOR, -1, 0, GBox{10, 20, 15, 24}, screen());
+    PixelSet expected;
+    for (int x = 10; x <= 15; ++x)
+        expected.insert({x, 20}), expected.insert({x, 24});
+    for (int y = 20; y <= 24; ++y)
+        expected.insert({10, y}), expected.insert({15, y});
+    EXPECT_EQ(lit(), expected);  // in exclusive-or, a corner drawn twice would vanish
+
+    fill_box(0, MODE_REPLACE, -1, screen());
+    draw_box_outline(7, MODE_REPLACE, -1, 0, GBox{-10, -10, 700, 500}, GBox{0, 0, 639, 479});
+    EXPECT_EQ(count_lit(), 0u);  // every side lies off the screen
+
+    fill_box(0, MODE_REPLACE, -1, screen());
+    draw_box_outline(7, MODE_REPLACE, -1, 0, GBox{100, 100, 300, 200}, GBox{150, 0, 639, 150});
+    PixelSet clipped;
+    for (int x = 150; x <= 300; ++x)
+        clipped.insert({x, 100});
+    for (int y = 100; y <= 150; ++y)
+        clipped.insert({300, y});
+    EXPECT_EQ(lit(), clipped);
+}
+
+TEST_F(LinesTest, BoxOutlineSidesArePatternedFromTheirOwnStart)
+{
+    draw_box_outline(7, MODE_REPLACE, -1, 2, GBox{0, 0, 8, 8}, screen());  // 0x8888
+    std::string bottom, left;
+    for (int i = 0; i <= 8; ++i) {
+        bottom += read_dot(i, 0) ? '1' : '0';
+        left += read_dot(0, i) ? '1' : '0';
+    }
+    EXPECT_EQ(bottom, "100010001");
+    EXPECT_EQ(left, "100010001");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The three print layouts and the bytes common to every band.
+#include "printer/layouts.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t ESC = 0x1B;
+
+// 0x1A is the end-of-file mark of DOS character devices, so it is never sent
+// as a data byte: it goes out as 0x0A, dropping one dot of that column.
+void apply_1a_rule(uint8_t* data, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) data[i] = data[i] == 0x1A ? uint8_t(0x0A) : data[i];
+}
+
+void send_setup(const PrintSettings& settings, PrinterStream& stream)
+{
+    const uint8_t spacing[] = {ESC, 'A', uint8_t(settings.line_spacing & 0xFF)};
+    put_bytes(stream, spacing, sizeof spacing);
+    if (settings.esc2_after_spacing) {
+        const uint8_t esc2[] = {ESC, '2'};
+        put_bytes(stream, esc2, sizeof esc2);
+    }
+    const uint8_t esc_o[] = {ESC, 'O'};
+    put_bytes(stream, esc_o, sizeof esc_o);
+}
+
+// One band: margin, graphics command(s) holding the data, CR and LF. A band
+// wider than one command's count is continued by further commands on the line.
+void send_band(const PrintSettings& settings, PrinterStream& stream, const uint8_t* command,
+               size_t command_length, size_t columns, size_t bytes_per_column, uint8_t* data)
+{
+    static const std::vector<uint8_t> spaces(32767, ' ');
+    if (settings.margin_spaces > 0) put_bytes(stream, spaces.data(), size_t(settings.margin_spaces));
+    apply_1a_rule(data, columns * bytes_per_column);
+    do {
+        size_t part = columns < MAX_GRAPHICS_COLUMNS ? columns : MAX_GRAPHICS_COLUMNS;
+        put_bytes(stream, command, command_length);
+        const uint8_t count[] = {uint8_t(part & 0xFF), uint8_t(part >> 8)};
+        put_bytes(stream, count, sizeof count);
+        put_bytes(stream, data, part * bytes_per_column);
+        data += part * bytes_per_column;
+        columns -= part;
+    } while (columns > 0);
+    put_byte(stream, 0x0D);
+    if (settings.line_feed) put_byte(stream, 0x0A);
+}
+
+void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStream& stream)
+{
+    const uint8_t command[] = {ESC, 'L'};
+    std::vector<uint8_t> band(8 * p.row_bytes);
+    for (size_t r = 0; r < p.height; r += 8) {
+        for (size_t c = 0; c < p.row_bytes; ++c) {
+            uint8_t rows[8];
+            for (size_t j = 0; j < 8; ++j)
+                rows[j] = r + j < p.height ? uint8_t(~p.bits[(r + j) * p.row_bytes + c]) : uint8_t(0);
+            transpose_8x8(rows, &band[8 * c]);
+        }
+        send_band(settings, stream, command, sizeof command, band.size(), 1, band.data());
+    }
+}
+
+// Both turned layouts: a band is GROUP byte columns wide (1 or 3), from the
+// bottom row of the picture to the top, each printer column sent REPEAT times
+// (2, or 1 in single density). Bands one byte wide are built several at a
+// time in one pass over the rows, so that the picture is read along its rows
+// rather than down a column; their buffers together stay within TILE_BYTES
+// (or one band, if that is larger). Three-byte bands gain nothing from it.
+constexpr size_t TILE_BYTES = 256 * 1024;
+
+template <size_t GROUP, size_t REPEAT>
+void send_turned_bands(const PrintSettings& settings, const MspPicture& p, PrinterStream& stream,
+                       const uint8_t (&command)[3])
+{
+    const size_t columns = p.height * REPEAT;
+    const size_t band_bytes = columns * GROUP;
+    size_t tile = TILE_BYTES / band_bytes;
+    const size_t max_tile = GROUP == 1 ? 8 : 1;
+    tile = tile < 1 ? 1 : tile > max_tile ? max_tile : tile;
+    std::vector<uint8_t> bands(tile * band_bytes);
+    for (size_t first = 0; first < p.row_bytes; first += tile * GROUP) {
+        const size_t width = p.row_bytes - first;  // byte columns from here to the right edge
+        const size_t count = std::min(tile, (width + GROUP - 1) / GROUP);
+        for (size_t r = 0; r < p.height; ++r) {
+            const uint8_t* row = p.bits + (p.height - 1 - r) * p.row_bytes + first;
+            for (size_t b = 0; b < count; ++b) {
+                uint8_t column[GROUP];
+                for (size_t g = 0; g < GROUP; ++g)
+                    column[g] = b * GROUP + g < width ? uint8_t(~row[b * GROUP + g]) : uint8_t(0);
+                uint8_t* out = bands.data() + b * band_bytes + r * REPEAT * GROUP;
+                for (size_t t = 0; t < REPEAT; ++t)
+                    for (size_t g = 0; g < GROUP; ++g) *out++ = column[g];
+            }
+        }
+        for (size_t b = 0; b < count; ++b)
+            send_band(settings, stream, command, sizeof command, columns, GROUP, bands.data() + b * band_bytes);
+    }
+}
+
+template <size_t GROUP>
+void send_turned(const PrintSettings& settings, const MspPicture& p, PrinterStream& stream,
+                 uint8_t single_mode, uint8_t double_mode)
+{
+    if (settings.single_density)
+        send_turned_bands<GROUP, 1>(settings, p, stream, {ESC, '*', single_mode});
+    else
+        send_turned_bands<GROUP, 2>(settings, p, stream, {ESC, '*', double_mode});
+}
+
+}  // namespace
+
+void transpose_8x8(const uint8_t rows[8], uint8_t columns[8])
+{
+    uint64_t x = 0;
+    for (int j = 0; j < 8; ++j) x = x << 8 | rows[j];
+    uint64_t t;
+    t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+    x ^= t ^ (t << 7);
+    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+    x ^= t ^ (t << 14);
+    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+    x ^= t ^ (t << 28);
+    for (int k = 0; k < 8; ++k) columns[k] = uint8_t(x >> (56 - 8 * k));
+}
+
+void send_picture(const PrintSettings& settings, const MspPicture& picture, PrinterStream& stream)
+{
+    send_setup(settings, stream);
+    if (settings.rotate_24dot)
+        send_turned<3>(settings, picture, stream, 39, 40);
+    else if (settings.rotate_8dot)
+        send_turned<1>(settings, picture, stream, 0, 1);
+    else
+        send_upright(settings, picture, stream);
+}

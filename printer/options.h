@@ -1,0 +1,30 @@
+// The printing utility's command line: settings, names and the usage text.
+#pragma once
+
+#include <cstdint>
+
+// How the picture is printed; set once from the command line.
+struct PrintSettings {
+    int16_t esc2_after_spacing = 0;  // /I
+    int16_t rotate_8dot = 0;         // /P
+    int16_t rotate_24dot = 0;        // /H, wins over /P
+    int16_t single_density = 0;      // /D
+    int16_t margin_spaces = 6;       // /Sx
+    int16_t line_spacing = 8;        // /Lx
+    int16_t line_feed = 1;           // /Fx
+};
+
+struct CommandLine {
+    PrintSettings settings;
+    const char* msp_name = nullptr;
+    const char* output_name = "PRN";
+};
+
+extern const char USAGE_TEXT[];
+
+// A "/" or "-" followed by anything but another "/": absolute paths are names.
+bool is_option(const char* argument);
+// Applies one option; unknown letters and a lone "/" change nothing.
+void apply_option(const char* option, PrintSettings& settings);
+// Options anywhere; the first name is the MSP file, the last later one the output.
+CommandLine parse_command_line(int argc, const char* const* argv);

@@ -1,0 +1,24 @@
+// Prints one MSP file on the output, and the printing utility's error exit.
+#pragma once
+
+#include <string>
+
+#include "printer/options.h"
+
+// Exit statuses: success, then one for each way printing can fail.
+enum PrintStatus : int {
+    PRINT_OK = 0,
+    PRINT_CANNOT_OPEN_MSP = 1,
+    PRINT_OUT_OF_MEMORY = 2,
+    PRINT_CANNOT_OPEN_OUTPUT = 3,
+    PRINT_READ_ERROR = 4,
+    PRINT_WRITE_ERROR = 5,
+};
+
+// Reads the whole picture and sends it in the layout of the settings. Returns
+// PRINT_OK, or the failure's status with its message (shown in the banner).
+int print_msp(const char* msp_name, const char* output_name, const PrintSettings& settings,
+              std::string& message);
+
+// The error banner around a message, as written to standard output.
+std::string error_banner(const std::string& message);

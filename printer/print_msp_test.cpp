@@ -1,0 +1,244 @@
+// Printing a file end to end in the process: every failure with its status
+// and message, and what is left on disk.
+#include "printer/print_msp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "msp/msp.h"
+#include "platform/dos/printer_device.h"
+#include "printer/layouts.h"
+#include "printer/msp_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class PrintMsp : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::vector<std::string> saved_spooler = spooler_command;
+
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("print_msp_test." + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        spooler_command = saved_spooler;
+        fs::remove_all(dir);
+    }
+    std::string path(const char* name) const { return (dir / name).string(); }
+
+    std::string write_file(const char* name, const Bytes& bytes) const
+    {
+        std::ofstream(path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        return path(name);
+    }
+    static Bytes read_file(const std::string& name)
+    {
+        std::ifstream in(name, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+    static Bytes msp(uint16_t width, uint16_t height, size_t bitmap_bytes, uint8_t fill = 0xFF)
+    {
+        Bytes bytes(MSP_HEADER_SIZE);
+        encode_msp_header(make_msp_header(width, height), bytes.data());
+        bytes.resize(MSP_HEADER_SIZE + bitmap_bytes, fill);
+        return bytes;
+    }
+    int print(const std::string& input, const std::string& output, std::string& message,
+              const PrintSettings& settings = PrintSettings{})
+    {
+        return print_msp(input.c_str(), output.c_str(), settings, message);
+    }
+};
+
+Bytes expected_stream(const Bytes& file, const PrintSettings& settings)
+{
+    MspHeader h = decode_msp_header(file.data());
+    MspPicture picture{h.height, msp_row_bytes(h.width), file.data() + MSP_HEADER_SIZE};
+    Bytes out;
+    PrinterStream stream;
+    stream.sink = [&out](const uint8_t* b, size_t n) {
+        out.insert(out.end(), b, b + n);
+        return true;
+    };
+    send_picture(settings, picture, stream);
+    flush_stream(stream);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(PrintMsp, WritesThePrinterBytesAndSucceedsWithStatusZero)
+{
+    Bytes file = msp(640, 200, 16000, 0x5A);
+    std::string input = write_file("a.msp", file);
+    PrintSettings settings;
+    settings.rotate_24dot = 1;
+    std::string message;
+    EXPECT_EQ(PRINT_OK, print(input, path("a.prn"), message, settings));
+    EXPECT_EQ(expected_stream(file, settings), read_file(path("a.prn")));
+}
+
+TEST_F(PrintMsp, FailuresBeforeTheOutputIsCreated)
+{
+    struct Case {
+        const char* what;
+        Bytes file;
+        int status;
+        bool open_message;  // "Could not open NAME", else "Out of memory"
+    } cases[] = {
+        {"empty file", {}, PRINT_CANNOT_OPEN_MSP, true},
+        {"short header", Bytes(31, 'D'), PRINT_CANNOT_OPEN_MSP, true},
+        {"height 0", msp(640, 0, 100), PRINT_OUT_OF_MEMORY, false},
+        {"width 7", msp(7, 10, 100), PRINT_OUT_OF_MEMORY, false},
+        {"width and height 0", msp(0, 0, 0), PRINT_OUT_OF_MEMORY, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string input = write_file("in.msp", c.file);
+        std::string message;
+        EXPECT_EQ(c.status, print(input, path("out.prn"), message));
+        EXPECT_EQ(c.open_message ? "Could not open " + input : std::string("Out of memory"), message);
+        EXPECT_FALSE(fs::exists(path("out.prn")));
+    }
+    std::string message;
+    EXPECT_EQ(PRINT_CANNOT_OPEN_MSP, print(path("missing.msp"), path("out.prn"), message));
+    EXPECT_EQ("Could not open " + path("missing.msp"), message);
+    EXPECT_EQ(PRINT_CANNOT_OPEN_MSP, print(dir.string(), path("out.prn"), message));
+}
+
+TEST_F(PrintMsp, ShortBitmapsAreReadErrorsAfterTheOutputIsCreated)
+{
+    struct Case {
+        const char* what;
+        Bytes file;
+    } cases[] = {
+        {"one byte short", msp(640, 200, 15999)},
+        {"no bitmap", msp(640, 200, 0)},
+        {"huge header", msp(65535, 65535, 1000)},
+        {"rows of (width + 7) / 8 would fit, width / 8 do not", msp(12, 3, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string input = write_file("in.msp", c.file);
+        std::string message;
+        EXPECT_EQ(PRINT_READ_ERROR, print(input, path("out.prn"), message));
+        EXPECT_EQ("Error reading file", message);
+        EXPECT_TRUE(fs::exists(path("out.prn")));
+        EXPECT_EQ(0u, fs::file_size(path("out.prn")));
+        fs::remove(path("out.prn"));
+    }
+}
+
+TEST_F(PrintMsp, OutputsThatCannotBeCreated)
+{
+    std::string input = write_file("in.msp", msp(8, 8, 8));
+    write_file("plain", {1});
+    fs::create_directories(path("sub"));
+    for (std::string output : {path("no/such/dir/x.prn"), path("plain/x.prn"), path("sub"), std::string("")}) {
+        std::string message;
+        EXPECT_EQ(PRINT_CANNOT_OPEN_OUTPUT, print(input, output, message)) << output;
+        EXPECT_EQ("Could not open " + output + "\n", message);
+    }
+}
+
+TEST_F(PrintMsp, TheInputAsOutputIsRefusedAndLeftIntact)
+{
+    Bytes file = msp(16, 4, 8, 0x33);
+    std::string input = write_file("in.msp", file);
+    fs::create_hard_link(input, path("link.msp"));
+    fs::create_symlink(input, path("sym.msp"));
+    for (std::string output : {input, path("link.msp"), path("sym.msp"), path("./in.msp")}) {
+        std::string message;
+        EXPECT_EQ(PRINT_CANNOT_OPEN_OUTPUT, print(input, output, message)) << output;
+        EXPECT_EQ("Could not open " + output + ": it is the MSP file itself\n", message);
+        EXPECT_EQ(file, read_file(input));
+    }
+}
+
+TEST_F(PrintMsp, AFailedWriteIsAWriteError)
+{
+    std::string input = write_file("in.msp", msp(640, 200, 16000));
+    std::string message;
+    EXPECT_EQ(PRINT_WRITE_ERROR, print(input, "/dev/full", message));
+    EXPECT_EQ("Error writing file", message);
+}
+
+TEST_F(PrintMsp, PrinterDeviceGoesToTheSpooler)
+{
+    Bytes file = msp(64, 30, 240, 0x0F);
+    std::string input = write_file("in.msp", file);
+    spooler_command = {"dd", "of=" + path("spooled"), "status=none"};
+    for (const char* device : {"PRN", "prn:", "LPT1", "Lpt1:"}) {
+        std::string message;
+        EXPECT_EQ(PRINT_OK, print(input, device, message)) << device;
+        EXPECT_EQ(expected_stream(file, PrintSettings{}), read_file(path("spooled"))) << device;
+        fs::remove(path("spooled"));
+    }
+    EXPECT_FALSE(fs::exists(dir / "PRN"));
+}
+
+TEST_F(PrintMsp, SpoolerFailures)
+{
+    std::string input = write_file("in.msp", msp(1024, 768, 128 * 768));
+    std::string message;
+    spooler_command = {"suite-test-no-such-spooler"};
+    EXPECT_EQ(PRINT_CANNOT_OPEN_OUTPUT, print(input, "PRN", message));
+    EXPECT_EQ("Could not open PRN\n", message);
+    spooler_command = {"false"};  // reports failure
+    EXPECT_EQ(PRINT_WRITE_ERROR, print(input, "lpt1", message));
+    EXPECT_EQ("Error writing file", message);
+    spooler_command = {"true"};  // ends without reading: the writes fail
+    EXPECT_EQ(PRINT_WRITE_ERROR, print(input, "prn", message));
+}
+
+TEST(ErrorBanner, SurroundsTheMessage)
+{
+    EXPECT_EQ("\n\nError in KOVAL:\n\nOut of memory\n\n", error_banner("Out of memory"));
+}
+
+TEST(MspReader, RoomNeverExceedsWhatTheFileHolds)
+{
+    Bytes file(MSP_HEADER_SIZE);
+    encode_msp_header(make_msp_header(65535, 65535), file.data());
+    file.resize(MSP_HEADER_SIZE + 100, 0);
+    FILE* f = std::tmpfile();
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::rewind(f);
+    MspSource source;
+    ASSERT_TRUE(read_msp_header(f, source));
+    ASSERT_TRUE(reserve_msp_bitmap(source));
+    EXPECT_LE(source.bits.capacity(), 100u);
+    EXPECT_FALSE(read_msp_bitmap(source));
+    EXPECT_EQ(100u, source.bits.size());
+    std::fclose(f);
+}
+
+TEST(MspReader, StreamsOfUnknownSizeGrowOnlyAsBytesArrive)
+{
+    Bytes file(MSP_HEADER_SIZE);
+    encode_msp_header(make_msp_header(65535, 65535), file.data());
+    file.resize(MSP_HEADER_SIZE + 300000, 0x42);
+    FILE* f = fmemopen(file.data(), file.size(), "rb");
+    MspSource source;
+    ASSERT_TRUE(read_msp_header(f, source));
+    ASSERT_TRUE(reserve_msp_bitmap(source));
+    EXPECT_LE(source.bits.capacity(), 64u * 1024);
+    EXPECT_FALSE(read_msp_bitmap(source));
+    EXPECT_EQ(300000u, source.bits.size());
+    EXPECT_LE(source.bits.capacity(), 2u * 300000 + 64 * 1024);
+    std::fclose(f);
+}

@@ -1,0 +1,19 @@
+// Collects printer bytes and hands them to a sink in large blocks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct PrinterStream {
+    // Takes a block of bytes; false on a write error.
+    std::function<bool(const uint8_t*, size_t)> sink;
+    std::vector<uint8_t> buffer;
+    bool failed = false;
+};
+
+void put_bytes(PrinterStream& stream, const uint8_t* bytes, size_t n);
+inline void put_byte(PrinterStream& stream, uint8_t byte) { put_bytes(stream, &byte, 1); }
+// Hands on what is buffered; false when any write so far has failed.
+bool flush_stream(PrinterStream& stream);

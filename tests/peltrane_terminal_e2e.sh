@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The chart program on a terminal (a tmux pane, no window system): keys come
+# from the terminal once the script has run out; after a fatal error it waits
+# for one key before it ends with status 1; Ctrl-C ends it as interrupted.
+# The terminal is as it was afterwards, every time.
+set -uo pipefail
+: "${PELTRANE:?PELTRANE must name the peltrane binary}"
+if ! command -v tmux >/dev/null; then
+    echo "tmux not installed: skipped"
+    exit 0
+fi
+prog=$(realpath "$PELTRANE")
+work=$(mktemp -d)
+runs=0
+server=""
+# Each run has a tmux server of its own, all ended on exit.
+stop_servers() {
+    for n in $(seq "$runs"); do tmux -S "$work/tmux-$n" kill-server 2>/dev/null; done
+    rm -rf "$work"
+}
+trap stop_servers EXIT
+cd "$work"
+failures=0
+
+# start ENV ARGS...: runs peltrane with the environment settings ENV (may be
+# empty) in a new pane; its exit status lands in status.txt (the pane's shell
+# outlives a Ctrl-C to write it), the terminal settings before and after in
+# stty_before.txt and stty_after.txt.
+start() {
+    local settings=$1
+    shift
+    rm -f status.txt
+    runs=$((runs + 1))
+    server="$work/tmux-$runs"
+    tmux -S "$server" -f /dev/null new-session -d -x 100 -y 30 \
+        "trap : INT; cd '$work' && stty -g >stty_before.txt && env -u DISPLAY -u WAYLAND_DISPLAY $settings '$prog' $* 2>err.txt; s=\$?; stty -g >stty_after.txt; echo \$s >status.txt; sleep 30"
+}
+
+# wait_for TEXT: until the pane shows TEXT (at most 10 seconds).
+wait_for() {
+    for _ in $(seq 100); do
+        tmux -S "$server" capture-pane -p | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# finished: until the program has ended (at most 10 seconds).
+finished() {
+    for _ in $(seq 100); do
+        [ -s status.txt ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+check() {
+    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
+}
+
+start "" missing.me
+check "the fatal message is shown" 'wait_for "Could not open file missing.me"'
+sleep 0.5
+check "it waits for a key" '[ ! -e status.txt ]'
+tmux -S "$server" send-keys x
+check "a key ends it" 'finished'
+check "with status 1" '[ "$(cat status.txt)" = 1 ]'
+check "and the terminal as it was" 'cmp -s stty_before.txt stty_after.txt'
+
+start "" missing.me
+wait_for "Could not open file missing.me"
+tmux -S "$server" send-keys C-c
+check "Ctrl-C is the key the message waits for" 'finished'
+check "with status 1" '[ "$(cat status.txt)" = 1 ]'
+check "and the terminal as it was" 'cmp -s stty_before.txt stty_after.txt'
+
+printf 'q\n' >quit.txt
+printf 'x\n' >bad.me
+start FG_DISPLAY=nonsense bad.me quit.txt
+check "a bad display is reported" 'wait_for "Unrecognised display type"'
+check "the script supplies the key the message waits for" 'finished'
+check "with status 1" '[ "$(cat status.txt)" = 1 ]'
+
+cat >sales.me <<'DATA'
+TITLEG:Region
+TITLEG:North
+TITLEG:South
+1,2:1990
+3,4:1991
+DATA
+
+start "" sales.me
+check "without a window it says where the keys come from" \
+    'for _ in $(seq 100); do grep -q "keys come from this terminal" err.txt 2>/dev/null && break; sleep 0.1; done; [ "$(wc -l <err.txt)" = 1 ]'
+tmux -S "$server" send-keys v s l 3 x m m
+sleep 0.3
+check "command keys do not end it" '[ ! -e status.txt ]'
+tmux -S "$server" send-keys q
+check "q ends it" 'finished'
+check "with status 0" '[ "$(cat status.txt)" = 0 ]'
+check "and the terminal as it was" 'cmp -s stty_before.txt stty_after.txt'
+
+printf 's\n' >scatter.txt
+start "" sales.me scatter.txt
+sleep 0.5
+check "the terminal takes over when the script runs out" '[ ! -e status.txt ]'
+tmux -S "$server" send-keys Q
+check "Q ends it" 'finished'
+check "with status 0" '[ "$(cat status.txt)" = 0 ]'
+
+start "" sales.me
+sleep 0.5
+tmux -S "$server" send-keys F 1 o u t . m s p Enter Escape
+sleep 0.3
+tmux -S "$server" send-keys C-c
+check "Ctrl-C ends it" 'finished'
+check "as interrupted" '[ "$(cat status.txt)" = 130 ]'
+check "and the terminal as it was" 'cmp -s stty_before.txt stty_after.txt'
+check "after the picture typed at the prompt was saved" '[ -s out.msp ]'
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failed"
+    exit 1
+fi
