@@ -58,7 +58,7 @@ t send-keys -t e2e -l "3+4"
 wait_for '$ 3+4'
 before=$(screen_now)
 hot_key
-wait_for "CORBISAL ═"
+wait_for "Press Esc to clear this box"   # the last text of the box
 [[ "$(row 5)" == *"╔═════════ CORBISAL ══════════╗"* ]] || fail "box top"
 [[ "$(row 7)" == *"║ 3+4                         ║"* ]] || fail "calculation line"
 [[ "$(row 8)" == *"║ = 7                         ║"* ]] || fail "result line"
@@ -80,7 +80,7 @@ done
 
 # Enter: the result typed after the calculation.
 hot_key
-wait_for "CORBISAL ═"
+wait_for "Press Esc to clear this box"
 t send-keys -t e2e Enter
 wait_for '$ 3+4= 7'
 wait_gone "CORBISAL ═"
@@ -90,7 +90,7 @@ t send-keys -t e2e C-u
 t send-keys -t e2e -l "x=2*3.5"
 wait_for '$ x=2*3.5'
 hot_key
-wait_for "Error: syntax error -"
+wait_for "Press Esc to clear this box"
 [[ "$(row 9)" == *"║ X=2*3.5"* ]] || fail "syntax error text"
 [[ "$(row 10)" != *"Press Enter"* ]] || fail "enter hint after an error"
 t send-keys -t e2e q
