@@ -33,16 +33,31 @@ int number_at(const std::vector<int> &n, size_t index, int fallback)
     return index < n.size() ? n[index] : fallback;
 }
 
+// Margins from a control sequence. Parameters of an unusual form (which the
+// terminal may read one way or another) count as margins that limit scrolling.
 void follow_margins(InnerMargins &margins, const std::string &params, char final)
 {
+    bool plain = params.find_first_not_of("0123456789;") == std::string::npos;
     if (final == 'r' && (params.empty() || (params[0] >= '0' && params[0] <= ';'))) {
+        if (!plain) {
+            margins.scroll_region = true;
+            margins.top = 2;
+            return;
+        }
         std::vector<int> n = numbers(params);
         margins.scroll_region = !n.empty();
         margins.top = number_at(n, 0, 0);
         margins.bottom = number_at(n, 1, 0);
+    } else if ((final == 'h' || final == 'l') && params.size() > 1 && params[0] == '?') {
+        std::string modes = params.substr(1);
+        bool listed = false;
+        for (int mode : numbers(modes))
+            listed = listed || mode == 69;
+        if (modes.find_first_not_of("0123456789;") != std::string::npos && final == 'h')
+            margins.left_right_margins = true;
+        else if (listed)
+            margins.left_right_margins = final == 'h';
     }
-    if ((final == 'h' || final == 'l') && params.rfind("?69", 0) == 0)
-        margins.left_right_margins = final == 'h';
 }
 
 void request(InnerKeyModes &modes, const std::string &params, char final)

@@ -47,6 +47,9 @@ TEST(KeyModes, MarginsAndStrings)
         {"\033[5\xff;10r", false, false, true},  // ...but break off a CSI
         {"\033[?69h", false, true, true},
         {"\033[?69h\033[?69l", false, false, true},
+        {"\033[?1;69h", false, true, true},
+        {"\033[?1:69h", false, true, true},     // an unusual form counts as set
+        {"\033[5;10r\033[0;83;0?4::r", true, false, true},
         {"\033[5;10r\033c", false, false, true}, // a full reset
         {"\033(c", false, false, true},          // a character set, not a reset
         {"\033]0;title", false, false, false},   // open control string
@@ -68,6 +71,7 @@ TEST(KeyModes, MarginsAndStrings)
     const LimitCase limit_cases[] = {
         {"\033[5;10r", true}, {"\033[1;25r", false}, {"\033[;25r", false}, {"\033[1;24r", true},
         {"\033[2r", true},    {"\033[r", false},     {"\033[?69h", true},  {"\033[1r", false},
+        {"\033[5;10r\033[0;83;0?4::r", true}, {"\033[5:10r", true},
     };
     for (const LimitCase &c : limit_cases) {
         Scan s;
