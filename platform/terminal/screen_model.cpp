@@ -189,10 +189,15 @@ size_t scrolled_off_length(const ScreenModel &model, const char *bytes, size_t l
     }
     if (line_feeds < rows * 3 + 1)
         return 0;
+    // The last character written must be among what is kept, for a later
+    // repeat request (CSI b).
     size_t seen = 0;
+    bool printable = false;
     for (size_t i = length; i-- > 0;) {
-        if (bytes[i] == '\n' && ++seen == rows + 1)
-            return i > 0 && bytes[i - 1] == '\r' ? i + 1 : 0;
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        printable = printable || c > 0x20;
+        if (c == '\n' && ++seen == rows + 1)
+            return printable && i > 0 && bytes[i - 1] == '\r' ? i + 1 : 0;
     }
     return 0;
 }
