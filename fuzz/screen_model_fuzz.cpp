@@ -1,4 +1,5 @@
-// Fuzzes the screen model: any output, then a long run of plain lines, gives
+// Fuzzes the screen model: any output, then a long run of plain lines and a
+// repeat request, gives
 // the same cells whether the scrolled-off lines are left out or not; the
 // text display reads and restores every cell without fault.
 #include "platform/terminal/screen_model.h"
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (ScreenModel *m : {&fast, &reference}) {
         model_feed(*m, before.data(), before.size());
         model_feed(*m, lines.data(), lines.size());
+        model_feed(*m, "\033[5b", 4); // repeats the last character written
     }
     if (snapshot(fast) != snapshot(reference))
         std::abort();
