@@ -1,7 +1,7 @@
 // Fuzzes the screen model: any output, then a long run of plain lines and a
-// repeat request, gives
-// the same cells whether the scrolled-off lines are left out or not; the
-// text display reads and restores every cell without fault.
+// repeat request, gives the same cells whether the scrolled-off lines are
+// left out or not; the text display reads and restores every cell without
+// fault.
 #include "platform/terminal/screen_model.h"
 #include "platform/terminal/text_display.h"
 
