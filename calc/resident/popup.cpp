@@ -26,8 +26,6 @@ constexpr uint16_t key_esc = 0x011B;
 constexpr uint16_t key_enter = 0x1C0D;
 constexpr std::size_t report_area_size = 86;
 
-int title_col = title_column;
-
 bool is_white_space(uint8_t ch)
 {
     return ch == ' ' || (ch >= '\t' && ch <= '\r');
@@ -99,7 +97,8 @@ void draw_result_box()
     }
     if (box_left < 0)
         box_left = 0;
-    title_col = title_column + box_left - nominal_left;
+    // The title keeps its place on the frame when the box is moved.
+    int title_col = title_column + box_left - nominal_left;
     display_save_rect(screen_save_area, box_top, box_left, box_bottom, box_right);
     display_fill_rect(static_cast<uint16_t>(' ' | box_attribute << 8), box_top, box_left, box_bottom,
                       box_right);
