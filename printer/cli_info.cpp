@@ -1,9 +1,7 @@
 // The printing utility's --help and --version texts.
 #include "printer/cli_info.h"
 
-#include <cstring>
-
-#include "suite_version.h"
+#include "platform/dos/info_option.h"
 
 namespace {
 
@@ -34,15 +32,5 @@ constexpr const char usage_text[] =
 
 bool answer_info_option(int argc, const char* const* argv, std::FILE* out)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(usage_text, out);
-            return true;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::fputs("tasselin " SUITE_VERSION "\n", out);
-            return true;
-        }
-    }
-    return false;
+    return answer_program_info(argc, argv, ProgramInfo{"tasselin", usage_text}, out);
 }

@@ -1,9 +1,7 @@
 // The chart program's --help and --version texts.
 #include "chart/shell/cli_info.h"
 
-#include <cstring>
-
-#include "suite_version.h"
+#include "platform/dos/info_option.h"
 
 namespace {
 
@@ -33,15 +31,5 @@ constexpr const char usage_text[] =
 
 bool answer_info_option(int argc, const char* const* argv, std::FILE* out)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(usage_text, out);
-            return true;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::fputs("peltrane " SUITE_VERSION "\n", out);
-            return true;
-        }
-    }
-    return false;
+    return answer_program_info(argc, argv, ProgramInfo{"peltrane", usage_text}, out);
 }

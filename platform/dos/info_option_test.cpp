@@ -1,5 +1,5 @@
 // --help and --version: where they may stand, which wins, what is printed.
-#include "calc/resident/cli_info.h"
+#include "platform/dos/info_option.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,12 @@ struct Answer {
 
 Answer answer(std::vector<const char*> args)
 {
-    args.insert(args.begin(), "corbisal");
+    args.insert(args.begin(), "prog");
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&buffer, &size);
-    bool answered = answer_info_option(int(args.size()), args.data(), out);
+    bool answered = answer_program_info(int(args.size()), args.data(),
+                                        ProgramInfo{"prog", "Usage: prog\n"}, out);
     std::fclose(out);
     Answer result{answered, std::string(buffer, size)};
     std::free(buffer);
@@ -32,9 +33,8 @@ Answer answer(std::vector<const char*> args)
 
 }  // namespace
 
-TEST(CliInfo, HelpOrVersionAnywhereTheFirstWins)
+TEST(InfoOption, HelpOrVersionAnywhereTheFirstWins)
 {
-    const std::string version = "corbisal " SUITE_VERSION "\n";
     struct Case {
         std::vector<const char*> args;
         bool help;
@@ -50,29 +50,15 @@ TEST(CliInfo, HelpOrVersionAnywhereTheFirstWins)
     for (const Case& c : cases) {
         Answer a = answer(c.args);
         ASSERT_TRUE(a.answered) << c.args.size();
-        if (c.help) {
-            EXPECT_EQ(0u, a.text.rfind("Usage: corbisal ", 0)) << a.text;
-            EXPECT_NE(std::string::npos, a.text.find("--help"));
-            EXPECT_NE(std::string::npos, a.text.find("--version"));
-            EXPECT_NE(std::string::npos, a.text.find("corbisal(1)"));
-            EXPECT_EQ('\n', a.text.back());
-        } else {
-            EXPECT_EQ(version, a.text);
-        }
+        EXPECT_EQ(c.help ? std::string("Usage: prog\n") : std::string("prog " SUITE_VERSION "\n"),
+                  a.text);
     }
 }
 
-TEST(CliInfo, OtherArgumentsAreLeftAlone)
+TEST(InfoOption, OtherArgumentsAreLeftAlone)
 {
     const std::vector<std::vector<const char*>> cases = {
-        {},
-        {"a"},
-        {"-help"},
-        {"--Help"},
-        {"--help=x"},
-        {"--versions"},
-        {"-", "--"},
-        {"/E", "/R"},
+        {}, {"a"}, {"-help"}, {"--Help"}, {"--help=x"}, {"--versions"}, {"-", "--"}, {"/E", "/R"},
     };
     for (const auto& args : cases) {
         Answer a = answer(args);
