@@ -1,7 +1,7 @@
 // Drawing PC text cells and model cells onto the outer terminal.
 #include "platform/terminal/cell_draw.h"
 
-#include "platform/terminal/cp437.h"
+#include "platform/dos/cp437.h"
 
 namespace {
 

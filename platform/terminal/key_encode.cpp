@@ -1,7 +1,7 @@
 // Extended key reports turned back into legacy terminal bytes.
 #include "platform/terminal/key_encode.h"
 
-#include "platform/terminal/cp437.h"
+#include "platform/dos/cp437.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The model of the inner terminal's screen on libvterm, and its PC text view.
 #include "platform/terminal/screen_model.h"
 
-#include "platform/terminal/cp437.h"
+#include "platform/dos/cp437.h"
 
 #include <climits>
 #include <cstring>

@@ -2,7 +2,7 @@
 // reporting requests it made of the terminal.
 #include "platform/terminal/screen_model.h"
 
-#include "platform/terminal/cp437.h"
+#include "platform/dos/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Code page 437 bytes to and from Unicode, and UTF-8 encoding of code points.
-#include "platform/terminal/cp437.h"
+#include "platform/dos/cp437.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 namespace {
 
 constexpr std::array<char32_t, 256> cp437_unicode = {
-#include "platform/terminal/cp437_table.inc"
+#include "platform/dos/cp437_table.inc"
 };
 
 // (code point, byte) sorted by code point, for the reverse look-up.
@@ -62,4 +62,20 @@ void append_utf8(std::string &out, char32_t code)
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
+}
+
+std::size_t decode_utf8(const std::string &text, std::size_t i, char32_t &code)
+{
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char b = byte(i);
+    std::size_t len = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 && b < 0xF0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    if (len == 0 || i + len > text.size())
+        return 0;
+    code = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    return len;
 }

@@ -1,5 +1,6 @@
 // Code page 437 bytes to and from Unicode, and UTF-8 encoding of code points.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,3 +14,7 @@ constexpr uint8_t unmapped_cp437 = 0xFE;
 
 // Appends the UTF-8 form of a code point.
 void append_utf8(std::string &out, char32_t code);
+
+// Decodes the UTF-8 character at text[i] into code; returns its length in
+// bytes, or 0 when the bytes there are not UTF-8.
+std::size_t decode_utf8(const std::string &text, std::size_t i, char32_t &code);

@@ -1,5 +1,5 @@
 // Code page 437 to Unicode and back.
-#include "platform/terminal/cp437.h"
+#include "platform/dos/cp437.h"
 
 #include <gtest/gtest.h>
 
