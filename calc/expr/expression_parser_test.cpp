@@ -18,7 +18,7 @@ struct Worked {
     const char* text; // in the number text format
 };
 
-constexpr Worked worked_examples[] = {
+const Worked worked_examples[] = {
     {"3+4*5.76-SIN(4)", 26.7968025, "26.796802"},
     {"2pow3.6+exp(lfact(5))/2.8+cos(3.3-2*ln4)", 55.8469882, "55.846988"},
     {"2POW3POW2", 64, "64"},
