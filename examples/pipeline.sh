@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The whole pipeline in one command: a data file becomes a chart, the chart is
 # saved as an MSP bitmap and a PNG picture, and the bitmap becomes a printer
-# file. Usage: examples/pipeline.sh [OUTDIR]   (default: ./pipeline-out)
+# file. Usage: examples/pipeline.sh [OUTDIR [DATAFILE]]
+# (default: ./pipeline-out and the example GRAPH.ME)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 out="${1:-pipeline-out}"
+data="${2:-$here/GRAPH.ME}"
+[ -r "$data" ] || { echo "cannot read the data file $data" >&2; exit 1; }
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
@@ -19,13 +22,21 @@ peltrane="${PELTRANE:-$(find_program peltrane chart)}"
 tasselin="${TASSELIN:-$(find_program tasselin printer)}"
 corbisal="${CORBISAL:-$(find_program corbisal calc)}"
 
-cp "$here/GRAPH.ME" "$out/GRAPH.ME"
+name="$(basename "$data")"
+[ "$(cd "$(dirname "$data")" && pwd)/$name" = "$out/$name" ] || cp "$data" "$out/$name"
 cd "$out"
 # F opens the Files menu, 1 asks for a picture name (answered by the next
 # line), ^ (Escape) leaves the menu, Q quits.
 printf 'F1\nchart.msp\n1\nchart.png\n^Q\n' > save-chart.keys
-env -u DISPLAY -u WAYLAND_DISPLAY "$peltrane" GRAPH.ME save-chart.keys </dev/null
+env -u DISPLAY -u WAYLAND_DISPLAY "$peltrane" "$name" save-chart.keys </dev/null
 "$tasselin" chart.msp chart.prn
 "$tasselin" chart.msp chart-turned.prn /H
-echo "Mean of the first row, by the calculator: $("$corbisal" '(12+15+9)/3')"
+# The calculator on the first data row: its values joined into one calculation.
+row="$(grep -m1 -E '^[[:blank:]]*[-+.0-9]' "$name" | sed 's/:.*//' | tr -d ' \t' || true)"
+values="$(tr ',' '\n' <<<"$row" | grep -v '^$' || true)"
+if [ -n "$values" ]; then
+  count="$(wc -l <<<"$values")"
+  calculation="($(paste -sd+ <<<"$values"))/$count"
+  echo "Mean of the first row, $calculation, by the calculator: $("$corbisal" "$calculation")"
+fi
 ls -l "$out"/chart.msp "$out"/chart.png "$out"/chart.prn "$out"/chart-turned.prn

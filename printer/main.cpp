@@ -3,11 +3,14 @@
 #include <new>
 #include <string>
 
+#include "printer/cli_info.h"
 #include "printer/options.h"
 #include "printer/print_msp.h"
 
 int main(int argc, char** argv)
 {
+    if (answer_info_option(argc, argv, stdout))
+        return std::fflush(stdout) == 0 ? 0 : 1;
     CommandLine line = parse_command_line(argc, argv);
     if (line.msp_name == nullptr) {
         std::fputs(USAGE_TEXT, stderr);

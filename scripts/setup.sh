@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libvterm-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  xvfb xauth tmux python3 python3-pil
+  xvfb xauth tmux python3 strace
   dpkg-dev mandoc man-db time
 )
 if [ "${1:-}" = "--bench" ]; then

@@ -1,8 +1,7 @@
 // Entry point of the calculator.
-#include <cstdio>
+#include "calc/resident/command_line.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    std::puts("corbisal: not built yet");
-    return 0;
+    return corbisal_main(argc, argv);
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "chart/document/reader.h"
+#include "chart/shell/cli_info.h"
 #include "chart/shell/command_loop.h"
 #include "chart/shell/display.h"
 #include "chart/shell/keys.h"
@@ -22,6 +23,9 @@ char message[500];
 
 int main(int argc, char** argv)
 {
+    if (answer_info_option(argc, argv, stdout))
+        return std::fflush(stdout) == 0 ? 0 : 1;
+
     if (argc == 3) {
         FILE* script = std::fopen(argv[2], "r");
         if (!script)

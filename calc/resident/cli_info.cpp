@@ -1,0 +1,30 @@
+// The calculator's --help and --version texts.
+#include "calc/resident/cli_info.h"
+
+#include "platform/dos/info_option.h"
+
+namespace {
+
+constexpr const char usage_text[] =
+    "Usage: corbisal [CALCULATION | /E | /R]\n"
+    "Evaluate a calculation, or go resident as a pop-up calculator.\n"
+    "\n"
+    "  CALCULATION  print its result, e.g. corbisal 3+4*5.76-sin(4) prints = 26.796802\n"
+    "               (the arguments are joined without spaces)\n"
+    "  /E           show example calculations\n"
+    "  /R           remove the resident copy\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "With no arguments corbisal shows its help and goes resident:\n"
+    "Shift-Ctrl-M then opens the calculator over the calculation before the cursor.\n"
+    "\n"
+    "Exit status: 0 success; 1 syntax error; 2 missing ); 3 blank line;\n"
+    "4 numeric error. The manual page corbisal(1) describes the calculations.\n";
+
+}  // namespace
+
+bool answer_info_option(int argc, const char* const* argv, std::FILE* out)
+{
+    return answer_program_info(argc, argv, ProgramInfo{"corbisal", usage_text}, out);
+}

@@ -1,0 +1,35 @@
+// The chart program's --help and --version texts.
+#include "chart/shell/cli_info.h"
+
+#include "platform/dos/info_option.h"
+
+namespace {
+
+constexpr const char usage_text[] =
+    "Usage: peltrane [DATAFILE [SCRIPT]]\n"
+    "Draw a data file as a bar, scatter or line chart; single keys and small\n"
+    "menus change the chart, save it as an MSP bitmap or a PNG picture, and save\n"
+    "the document as a data file.\n"
+    "\n"
+    "  DATAFILE   the data file to read (default GRAPH.ME)\n"
+    "  SCRIPT     a keystroke script that supplies every key and typed answer;\n"
+    "             a line end or _ is Enter, ^ is Escape\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Keys: V bar, S scatter, L line, 3 3d, A axes, T titles, R regression,\n"
+    "D data layout, K key, F files, X exchange, M hide menu, Q quit.\n"
+    "\n"
+    "FG_DISPLAY chooses the display mode (default VGA12). Without DISPLAY or\n"
+    "WAYLAND_DISPLAY the chart is drawn offscreen and keys come from the\n"
+    "terminal, or from the script only when standard input is not a terminal.\n"
+    "\n"
+    "Exit status: 0 after Q, 1 after a fatal error.\n"
+    "The manual page peltrane(1) describes the keys, menus and file formats.\n";
+
+}  // namespace
+
+bool answer_info_option(int argc, const char* const* argv, std::FILE* out)
+{
+    return answer_program_info(argc, argv, ProgramInfo{"peltrane", usage_text}, out);
+}

@@ -1,0 +1,151 @@
+// The way of keys in the resident host: from the outer terminal through
+// the key router and the BIOS keyboard buffer to the inner program, the hot
+// key running the pop-up, and the keyboard service while it waits.
+#include "platform/terminal/host_state.h"
+
+#include <cctype>
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+#include "platform/terminal/bios.h"
+#include "platform/terminal/text_display.h"
+
+namespace host_internal {
+
+// Keys go into the BIOS buffer at its tail and leave it at its head for the
+// inner program, as the inner program can take them.
+void fill_keyboard_buffer()
+{
+    size_t taken = 0;
+    while (taken < host.pending.size() &&
+           keyboard_buffer_put(bios_key_for_byte(static_cast<uint8_t>(host.pending.front()[taken]))))
+        ++taken;
+    host.pending.drop(taken);
+}
+
+void drain_keyboard_buffer()
+{
+    std::string bytes;
+    for (;;) {
+        fill_keyboard_buffer();
+        uint16_t key;
+        if (!keyboard_buffer_get(key))
+            break;
+        bytes += static_cast<char>(key & 0xFF);
+        if (bytes.size() >= chunk)
+            break;
+    }
+    host.to_master.append(bytes);
+}
+
+void read_outer_input()
+{
+    char buffer[chunk];
+    ssize_t n = read(host.options.in_fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        return;
+    if (n <= 0) {
+        host.outer_gone = true;
+        return;
+    }
+    router_feed(host.router, buffer, static_cast<size_t>(n));
+}
+
+void route_input()
+{
+    std::string out;
+    while (router_route(host.router, out)) {
+        host.pending.append(out);
+        out.clear();
+        run_pop_up();
+    }
+    host.pending.append(out);
+}
+
+// The BIOS keyboard service while the pop-up waits: the next whole key from
+// the outer terminal; keys after it go into the BIOS buffer.
+uint16_t wait_key_from_outer()
+{
+    for (;;) {
+        uint16_t key;
+        if (keyboard_buffer_get(key))
+            return key;
+        std::string bytes;
+        bool hot = false;
+        if (router_take_key(host.router, bytes, hot, false)) {
+            uint16_t code = 0;
+            if (!hot && bytes.size() == 1)
+                code = bios_key_for_byte(static_cast<uint8_t>(bytes[0]));
+            std::string out;
+            router_route(host.router, out);
+            host.pending.append(out);
+            fill_keyboard_buffer();
+            return code;
+        }
+        if (got_stop_signal || host.outer_gone)
+            finish();
+        if (got_winch)
+            resize_from_outer();
+        pollfd fds[2] = {{host.options.in_fd, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
+        int r = poll(fds, 2, router_holding(host.router) ? key_wait_ms : -1);
+        if (r == 0 && router_holding(host.router)) {
+            router_take_key(host.router, bytes, hot, true);
+            return bytes.size() == 1 ? bios_key_for_byte(static_cast<uint8_t>(bytes[0])) : 0;
+        }
+        if (fds[1].revents)
+            drain_signal_pipe();
+        if (fds[0].revents)
+            read_outer_input();
+    }
+}
+
+void run_pop_up()
+{
+    if (!host.options.pop_up || host.removed)
+        return;
+    // Keys typed before the hot key belong to the inner program.
+    drain_keyboard_buffer();
+    flush_outer();
+    if (host.model->rows < 13 || host.model->cols < 32) {
+        send_outer("\a\a");
+        return;
+    }
+    host.options.pop_up();
+    display_flush();
+}
+
+// Reads the outer terminal's cursor position so the model starts where the
+// outer cursor stands; other bytes read meanwhile are keys.
+void place_model_cursor()
+{
+    send_outer("\033[6n");
+    std::string got;
+    for (int waited = 0; waited < cursor_query_ms; waited += 10) {
+        pollfd p{host.options.in_fd, POLLIN, 0};
+        if (poll(&p, 1, 10) > 0) {
+            char buffer[256];
+            ssize_t n = read(host.options.in_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            got.append(buffer, static_cast<size_t>(n));
+        }
+        size_t esc = got.find("\033[");
+        while (esc != std::string::npos) {
+            size_t end = esc + 2;
+            while (end < got.size() && (std::isdigit(static_cast<unsigned char>(got[end])) || got[end] == ';'))
+                ++end;
+            if (end < got.size() && got[end] == 'R') {
+                std::string place = "\033[" + got.substr(esc + 2, end - esc - 2) + "H";
+                model_feed(*host.model, place.data(), place.size());
+                got.erase(esc, end + 1 - esc);
+                router_feed(host.router, got.data(), got.size());
+                return;
+            }
+            esc = got.find("\033[", esc + 1);
+        }
+    }
+    router_feed(host.router, got.data(), got.size());
+}
+
+} // namespace host_internal

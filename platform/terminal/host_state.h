@@ -1,0 +1,79 @@
+// Inside the resident host: its program-wide state and the operations its
+// two halves (the relay loop, the way of keys) share.
+#pragma once
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal/key_router.h"
+#include "platform/terminal/pty_spawn.h"
+#include "platform/terminal/resident_host.h"
+#include "platform/terminal/screen_model.h"
+
+namespace host_internal {
+
+constexpr size_t chunk = 65536;
+constexpr size_t queue_limit = 1 << 20;
+constexpr int key_wait_ms = 50;      // an incomplete key report is passed on after this
+constexpr int cursor_query_ms = 300; // the outer terminal's answer to ESC [ 6 n
+
+// A queue of bytes written from its front.
+struct ByteQueue {
+    std::string data;
+    size_t start = 0;
+    size_t size() const { return data.size() - start; }
+    const char *front() const { return data.data() + start; }
+    void append(const std::string &bytes) { data += bytes; }
+    void drop(size_t n)
+    {
+        start += n;
+        if (start == data.size()) {
+            data.clear();
+            start = 0;
+        } else if (start > chunk && start * 2 > data.size()) {
+            data.erase(0, start);
+            start = 0;
+        }
+    }
+};
+
+struct Host {
+    HostOptions options;
+    std::unique_ptr<ScreenModel> model;
+    KeyRouter router;
+    ByteQueue pending;   // keys for the inner program not yet in the BIOS buffer
+    ByteQueue to_master; // keys taken from the BIOS buffer, being written
+    ByteQueue to_outer;  // inner output, being written to the outer terminal
+    PtyChild child;
+    bool removed = false;
+    bool child_done = false;
+    int child_status = 0;
+    bool outer_gone = false;
+    int outer_write_fd = -1; // the outer terminal, opened again without blocking
+};
+
+extern Host host;
+extern int signal_pipe[2];
+extern volatile sig_atomic_t got_stop_signal;
+extern volatile sig_atomic_t got_winch;
+
+// The relay (resident_host.cpp).
+void drain_signal_pipe();
+void send_outer(std::string_view bytes);
+void flush_outer();
+void resize_from_outer();
+[[noreturn]] void finish();
+
+// The way of keys (host_keys.cpp).
+void fill_keyboard_buffer();
+void drain_keyboard_buffer();
+void read_outer_input();
+void route_input();
+uint16_t wait_key_from_outer();
+void run_pop_up();
+void place_model_cursor();
+
+} // namespace host_internal

@@ -1,0 +1,174 @@
+// Reading the inner program's key reporting requests from its output.
+#include "platform/terminal/key_modes.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr size_t longest_params = 32;
+
+std::vector<int> numbers(const std::string &text)
+{
+    std::vector<int> result{0};
+    bool any = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (result.back() < 100000)
+                result.back() = result.back() * 10 + (c - '0');
+            any = true;
+        } else if (c == ';') {
+            result.push_back(0);
+        } else if (c == ':') {
+            // sub-parameters are not used by these requests
+        }
+    }
+    if (!any && result.size() == 1)
+        result.clear();
+    return result;
+}
+
+int number_at(const std::vector<int> &n, size_t index, int fallback)
+{
+    return index < n.size() ? n[index] : fallback;
+}
+
+// Margins from a control sequence. Parameters of an unusual form (which the
+// terminal may read one way or another) count as margins that limit scrolling.
+void follow_margins(InnerMargins &margins, const std::string &params, char final)
+{
+    bool plain = params.find_first_not_of("0123456789;") == std::string::npos;
+    if (final == 'r' && (params.empty() || (params[0] >= '0' && params[0] <= ';'))) {
+        if (!plain) {
+            margins.scroll_region = true;
+            margins.top = 2;
+            return;
+        }
+        std::vector<int> n = numbers(params);
+        margins.scroll_region = !n.empty();
+        margins.top = number_at(n, 0, 0);
+        margins.bottom = number_at(n, 1, 0);
+    } else if ((final == 'h' || final == 'l') && params.size() > 1 && params[0] == '?') {
+        std::string modes = params.substr(1);
+        bool listed = false;
+        for (int mode : numbers(modes))
+            listed = listed || mode == 69;
+        if (modes.find_first_not_of("0123456789;") != std::string::npos && final == 'h')
+            margins.left_right_margins = true;
+        else if (listed)
+            margins.left_right_margins = final == 'h';
+    }
+}
+
+void request(InnerKeyModes &modes, const std::string &params, char final)
+{
+    if (params.empty())
+        return;
+    char leader = params[0];
+    std::vector<int> n = numbers(params.substr(1));
+    if (leader == '>' && final == 'm') {
+        if (number_at(n, 0, -1) != 4)
+            return;
+        modes.modify_other_keys = number_at(n, 1, 0);
+    } else if (leader == '>' && final == 'u') {
+        ++modes.kitty_depth;
+        modes.kitty_flags = number_at(n, 0, 0);
+    } else if (leader == '<' && final == 'u') {
+        int count = number_at(n, 0, 1);
+        if (count < 1)
+            count = 1;
+        if (count > modes.kitty_depth)
+            modes.kitty_over_pops += count - modes.kitty_depth;
+        modes.kitty_depth = count < modes.kitty_depth ? modes.kitty_depth - count : 0;
+        if (modes.kitty_depth == 0)
+            modes.kitty_flags = 0;
+    } else if (leader == '=' && final == 'u') {
+        modes.kitty_flags = number_at(n, 0, 0);
+    } else {
+        return;
+    }
+    modes.modes_changed = true;
+}
+
+} // namespace
+
+bool margins_limit_scrolling(const InnerMargins &margins, int rows)
+{
+    if (margins.left_right_margins)
+        return true;
+    return margins.scroll_region && (margins.top > 1 || (margins.bottom != 0 && margins.bottom < rows));
+}
+
+void scan_key_modes(KeyModeScanner &s, InnerKeyModes &modes, const char *bytes, size_t length)
+{
+    const char *end = bytes + length;
+    for (const char *p = bytes; p < end; ++p) {
+        char c = *p;
+        switch (s.state) {
+        case KeyModeScanner::ground: {
+            const void *esc = std::memchr(p, '\033', static_cast<size_t>(end - p));
+            if (!esc)
+                return;
+            p = static_cast<const char *>(esc);
+            s.state = KeyModeScanner::escape;
+            s.intermediate = false;
+            break;
+        }
+        case KeyModeScanner::escape:
+            // As the terminal does: C0 controls, DEL, NUL and bytes above
+            // 0x7F leave the escape pending.
+            if (c == '\033') {
+                s.intermediate = false;
+            } else if (c == 0x18 || c == 0x1A) {
+                s.state = KeyModeScanner::ground;
+            } else if (c >= 0x20 && c <= 0x2F) {
+                s.intermediate = true;
+            } else if (c >= 0x30 && c <= 0x7E) {
+                s.state = KeyModeScanner::ground;
+                if (c == '[') {
+                    // Also after an intermediate byte, as the parser may do.
+                    s.state = KeyModeScanner::csi;
+                    s.params.clear();
+                    s.intermediate = false;
+                } else if (s.intermediate) {
+                    // the final byte of ESC ( B and the like
+                } else if (c == 'c') {
+                    modes = InnerKeyModes{};
+                    modes.reset_seen = modes.modes_changed = true;
+                    s.margins = InnerMargins{};
+                } else if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
+                    s.state = KeyModeScanner::string;
+                }
+            }
+            break;
+        case KeyModeScanner::csi:
+            if (c >= 0x30 && c <= 0x3F) {
+                if (s.params.size() < longest_params)
+                    s.params += c;
+            } else if (c >= 0x20 && c <= 0x2F) {
+                s.intermediate = true;
+            } else if (c >= 0x40 && c <= 0x7E) {
+                if (!s.intermediate) {
+                    request(modes, s.params, c);
+                    follow_margins(s.margins, s.params, c);
+                }
+                s.state = KeyModeScanner::ground;
+            } else if (c == '\033') {
+                s.state = KeyModeScanner::escape;
+                s.intermediate = false;
+            } else if (c == 0x18 || c == 0x1A || static_cast<unsigned char>(c) >= 0x80) {
+                s.state = KeyModeScanner::ground; // cancelled, or broken off by a byte above 0x7F
+            }
+            break;
+        case KeyModeScanner::string:
+            // Ends with BEL or ST (ESC \\); CAN and SUB cancel it.
+            if (c == '\a' || c == 0x18 || c == 0x1A)
+                s.state = KeyModeScanner::ground;
+            else if (c == '\033') {
+                s.state = KeyModeScanner::escape;
+                s.intermediate = false;
+            }
+            break;
+        }
+    }
+}

@@ -1,0 +1,39 @@
+// What the inner program asks of the terminal's key reporting, read from its
+// output: xterm's modifyOtherKeys (CSI > 4 ; n m), the kitty keyboard stack
+// (CSI > f u push, CSI < n u pop, CSI = f ; m u set) and full resets (ESC c).
+#pragma once
+#include <cstddef>
+#include <string>
+
+struct InnerKeyModes {
+    int modify_other_keys = 0;  // xterm modifyOtherKeys level it set
+    int kitty_depth = 0;        // kitty keyboard entries it pushed and not popped
+    int kitty_flags = 0;        // kitty flags it set last
+    int kitty_over_pops = 0;    // pops beyond its own pushes (entries of the host)
+    bool reset_seen = false;    // a full reset cleared the terminal's modes
+    bool modes_changed = false; // set when any of these changed; the host clears it
+};
+
+// Margins the inner program set, which change how new lines scroll.
+struct InnerMargins {
+    bool scroll_region = false;      // top and bottom margins (CSI t ; b r) set
+    int top = 0, bottom = 0;         // as given; 0 where left out
+    bool left_right_margins = false; // DECLRMM (CSI ? 69 h)
+};
+
+// True when the margins may leave part of a screen of that many rows out of
+// scrolling.
+bool margins_limit_scrolling(const InnerMargins &margins, int rows);
+
+// Follows escape sequences across chunks of output.
+struct KeyModeScanner {
+    enum State { ground, escape, csi, string } state = ground;
+    InnerMargins margins;
+    std::string params;
+    bool intermediate = false;
+};
+
+// Also follows the margins, and whether a control string (OSC, DCS, ...) is
+// open; after the call the state tells whether the output ended in the
+// middle of a sequence.
+void scan_key_modes(KeyModeScanner &scanner, InnerKeyModes &modes, const char *bytes, size_t length);

@@ -1,0 +1,404 @@
+// The resident host's relay loop: the inner output through the screen model
+// to the outer terminal, signals, the control socket, and every way out.
+#include "platform/terminal/resident_host.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/terminal/bios.h"
+#include "platform/terminal/control_socket.h"
+#include "platform/terminal/host_state.h"
+#include "platform/terminal/text_display.h"
+#include "platform/terminal/tty_mode.h"
+
+namespace host_internal {
+
+Host host;
+int signal_pipe[2] = {-1, -1};
+volatile sig_atomic_t got_stop_signal = 0;
+volatile sig_atomic_t got_winch = 0;
+
+void on_signal(int sig)
+{
+    int saved = errno;
+    if (sig == SIGWINCH)
+        got_winch = 1;
+    else if (sig != SIGCHLD)
+        got_stop_signal = sig;
+    char c = 0;
+    if (write(signal_pipe[1], &c, 1) < 0) {
+    }
+    errno = saved;
+}
+
+// A fault in the host still leaves the outer terminal as it found it; the
+// fault then takes its course as before.
+struct sigaction fault_previous[NSIG];
+
+void on_fault(int sig, siginfo_t *info, void *)
+{
+    tty_restore();
+    sigaction(sig, &fault_previous[sig], nullptr);
+    // A real fault happens again on return; a signal that was sent is sent again.
+    if (info->si_code <= 0)
+        raise(sig);
+}
+
+void install_signals()
+{
+    struct sigaction fault{};
+    fault.sa_sigaction = on_fault;
+    fault.sa_flags = SA_SIGINFO;
+    sigemptyset(&fault.sa_mask);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        sigaction(sig, &fault, &fault_previous[sig]);
+    std::atexit(tty_restore);
+
+    if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        signal_pipe[0] = signal_pipe[1] = -1;
+    struct sigaction sa{};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGWINCH, SIGCHLD, SIGTERM, SIGHUP, SIGINT, SIGQUIT})
+        sigaction(sig, &sa, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+void drain_signal_pipe()
+{
+    char buffer[64];
+    while (read(signal_pipe[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+void write_all(int fd, const char *bytes, size_t length)
+{
+    while (length > 0) {
+        ssize_t n = write(fd, bytes, length);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+            pollfd p{fd, POLLOUT, 0};
+            poll(&p, 1, 100);
+            if (got_stop_signal)
+                return;
+            continue;
+        }
+        if (n <= 0) {
+            host.outer_gone = true;
+            return;
+        }
+        bytes += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void send_outer(std::string_view bytes)
+{
+    write_all(host.options.out_fd, bytes.data(), bytes.size());
+}
+
+void flush_outer()
+{
+    write_all(host.options.out_fd, host.to_outer.front(), host.to_outer.size());
+    host.to_outer.drop(host.to_outer.size());
+}
+
+void follow_inner_key_modes()
+{
+    InnerKeyModes &modes = host.model->key_modes;
+    if (!modes.modes_changed)
+        return;
+    modes.modes_changed = false;
+    tty_set_inner_kitty_entries(modes.kitty_depth);
+    host.router.convert = !host.removed && modes.modify_other_keys == 0 && modes.kitty_depth == 0;
+    if (host.removed)
+        return;
+    // Keep the host's own reports alive when the inner program turned them off.
+    if (modes.reset_seen) {
+        modes.reset_seen = false;
+        host.to_outer.append("\033[>4;2m\033[>1u");
+        return;
+    }
+    if (modes.modify_other_keys < 2)
+        host.to_outer.append("\033[>4;2m");
+    for (; modes.kitty_over_pops > 0; --modes.kitty_over_pops)
+        host.to_outer.append("\033[>1u");
+}
+
+void resize_from_outer()
+{
+    got_winch = 0;
+    int rows, cols;
+    if (!tty_size(host.options.out_fd, rows, cols) && !tty_size(host.options.in_fd, rows, cols))
+        return;
+    model_resize(*host.model, rows, cols);
+    pty_set_size(host.child.master, rows, cols);
+}
+
+int status_code(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return 1;
+}
+
+void reap_child(bool wait_for_it)
+{
+    if (host.child_done)
+        return;
+    for (int i = 0; i < (wait_for_it ? 200 : 1); ++i) {
+        int status;
+        pid_t r = waitpid(host.child.pid, &status, WNOHANG);
+        if (r == host.child.pid) {
+            host.child_done = true;
+            host.child_status = status_code(status);
+            return;
+        }
+        if (r < 0) {
+            host.child_done = true;
+            host.child_status = 1;
+            return;
+        }
+        if (wait_for_it)
+            usleep(10000);
+    }
+}
+
+void stop_listening()
+{
+    if (host.options.listen_fd >= 0) {
+        close(host.options.listen_fd);
+        host.options.listen_fd = -1;
+        unlink(host.options.socket_path.c_str());
+    }
+}
+
+[[noreturn]] void finish()
+{
+    flush_outer();
+    tty_restore();
+    stop_listening();
+    if (!host.child_done) {
+        // The inner terminal hangs up, as when a terminal window is closed.
+        close(host.child.master);
+        kill(-host.child.pid, SIGHUP);
+        reap_child(true);
+        if (!host.child_done) {
+            kill(-host.child.pid, SIGKILL);
+            reap_child(true);
+        }
+    }
+    _exit(host.child_status);
+}
+
+// From now on a plain relay: no hot key, keys passed on as they come, the
+// control socket gone.
+void become_plain_relay()
+{
+    host.removed = true;
+    stop_listening();
+    host.router.hot_key_live = false;
+    host.router.convert = false;
+    std::string rest;
+    router_release(host.router, rest);
+    host.pending.append(rest);
+    flush_outer();
+    tty_key_reports_off();
+}
+
+void answer_control()
+{
+    int fd = control_accept(host.options.listen_fd, getuid());
+    if (fd < 0)
+        return;
+    std::string request;
+    if (control_read_line(fd, request, 500)) {
+        const char *answer = "?";
+        if (request == control_request_id) {
+            answer = host.options.resident_id.c_str();
+        } else if (request == control_request_remove) {
+            // Removed before the answer goes out: whoever hears it finds no copy.
+            become_plain_relay();
+            answer = "0";
+        }
+        char line[64];
+        int length = std::snprintf(line, sizeof line, "%s\n", answer);
+        if (length > 0)
+            send(fd, line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1), MSG_NOSIGNAL);
+    }
+    close(fd);
+}
+
+// The inner program ended while others still hold its terminal: what they
+// wrote so far is shown, then the host ends.
+[[noreturn]] void finish_after_child()
+{
+    char buffer[chunk];
+    for (;;) {
+        pollfd p{host.child.master, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            break;
+        ssize_t n = read(host.child.master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        model_feed(*host.model, buffer, static_cast<size_t>(n));
+        host.to_outer.data.append(buffer, static_cast<size_t>(n));
+    }
+    finish();
+}
+
+void relay_inner_output()
+{
+    // As much as is there at once, so that long output reaches the model in
+    // large pieces.
+    static char buffer[4 * chunk];
+    size_t got = 0;
+    while (got < sizeof buffer) {
+        ssize_t n = read(host.child.master, buffer + got, sizeof buffer - got);
+        if (n > 0) {
+            got += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            break;
+        if (got > 0)
+            break;
+        // Every writer of the inner terminal is gone.
+        reap_child(true);
+        finish();
+    }
+    if (got == 0)
+        return;
+    model_feed(*host.model, buffer, got);
+    host.to_outer.data.append(buffer, got);
+    follow_inner_key_modes();
+}
+
+} // namespace host_internal
+
+using namespace host_internal;
+
+HotKey hot_key_for(uint16_t shift_mask, uint8_t scan_code)
+{
+    HotKey hot;
+    hot.modifiers = ((shift_mask & 0x03) ? key_shift : 0) | ((shift_mask & 0x04) ? key_ctrl : 0) |
+                    ((shift_mask & 0x08) ? key_alt : 0);
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        if ((bios_key_for_byte(static_cast<uint8_t>(letter)) >> 8) == scan_code)
+            hot.letter = letter;
+    return hot;
+}
+
+int host_run(const HostOptions &options)
+{
+    host.options = options;
+    host.router.inside_tmux = options.inside_tmux;
+    host.router.hot_key = options.hot_key;
+    int rows = 25, cols = 80;
+    if (!tty_size(options.out_fd, rows, cols))
+        tty_size(options.in_fd, rows, cols);
+    host.model = std::make_unique<ScreenModel>(rows, cols);
+    model_feed(*host.model, options.initial_screen.data(), options.initial_screen.size());
+    keyboard_buffer_reset();
+    install_signals();
+    bool is_tty = tty_raw_on(options.in_fd);
+    std::vector<std::string> environment;
+    if (!options.socket_path.empty())
+        environment.push_back("CORBISAL_RESIDENT=" + options.socket_path);
+    if (!pty_spawn(options.command, is_tty ? &tty_saved_settings() : nullptr, rows, cols,
+                   environment, host.child)) {
+        int e = errno;
+        tty_restore();
+        errno = e;
+        return -1;
+    }
+    fcntl(host.child.master, F_SETFL, fcntl(host.child.master, F_GETFL) | O_NONBLOCK);
+    if (is_tty) {
+        place_model_cursor();
+        tty_key_reports_on();
+    }
+    host.outer_write_fd = options.out_fd;
+    if (const char *name = isatty(options.out_fd) ? ttyname(options.out_fd) : nullptr) {
+        int fd = open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0)
+            host.outer_write_fd = fd;
+    }
+    display_attach(host.model.get(), send_outer);
+    bios_wait_key_hook = wait_key_from_outer;
+
+    for (;;) {
+        if (got_stop_signal || host.outer_gone)
+            finish();
+        if (got_winch)
+            resize_from_outer();
+        reap_child(false);
+        if (host.child_done)
+            finish_after_child();
+        if (host.to_master.size() < chunk)
+            drain_keyboard_buffer();
+        pollfd fds[5];
+        int count = 0;
+        auto add = [&](int fd, short events) {
+            fds[count] = {fd, events, 0};
+            return count++;
+        };
+        bool want_keys = host.pending.size() < queue_limit && host.router.input.size() < queue_limit;
+        int in = add(options.in_fd, want_keys ? POLLIN : 0);
+        short master_events = (host.to_outer.size() < queue_limit ? POLLIN : 0) |
+                              (host.to_master.size() ? POLLOUT : 0);
+        int master = add(host.child.master, master_events);
+        int out = add(host.outer_write_fd, host.to_outer.size() ? POLLOUT : 0);
+        int sig = add(signal_pipe[0], POLLIN);
+        int control = host.options.listen_fd >= 0 ? add(host.options.listen_fd, POLLIN) : -1;
+        int r = poll(fds, static_cast<nfds_t>(count), router_holding(host.router) ? key_wait_ms : -1);
+        if (r < 0 && errno != EINTR)
+            finish();
+        if (r == 0 && router_holding(host.router)) {
+            std::string out_bytes;
+            router_release(host.router, out_bytes);
+            host.pending.append(out_bytes);
+            continue;
+        }
+        if (r <= 0)
+            continue;
+        if (fds[sig].revents)
+            drain_signal_pipe();
+        if (fds[in].revents & (POLLIN | POLLHUP | POLLERR)) {
+            read_outer_input();
+            route_input();
+        }
+        if (fds[master].revents & POLLOUT) {
+            ssize_t n = write(host.child.master, host.to_master.front(), host.to_master.size());
+            if (n > 0)
+                host.to_master.drop(static_cast<size_t>(n));
+        }
+        if (fds[master].revents & (POLLIN | POLLHUP | POLLERR))
+            relay_inner_output();
+        if (fds[out].revents & POLLOUT) {
+            size_t n = host.to_outer.size();
+            if (host.outer_write_fd == options.out_fd && n > 4096)
+                n = 4096; // a blocking descriptor: small writes keep the loop moving
+            ssize_t w = write(host.outer_write_fd, host.to_outer.front(), n);
+            if (w > 0)
+                host.to_outer.drop(static_cast<size_t>(w));
+            else if (w < 0 && errno != EINTR && errno != EAGAIN)
+                host.outer_gone = true;
+        }
+        if (fds[out].revents & (POLLERR | POLLHUP))
+            host.outer_gone = true;
+        if (control >= 0 && (fds[control].revents & POLLIN))
+            answer_control();
+    }
+}

@@ -1,0 +1,279 @@
+// The model of the inner terminal's screen on libvterm, and its PC text view.
+#include "platform/terminal/screen_model.h"
+
+#include "platform/dos/cp437.h"
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// ANSI colour order to PC colour order and back (the mapping is its own inverse).
+constexpr uint8_t ansi_pc_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// RGB of the sixteen PC colours, for the nearest match of other colours.
+constexpr uint8_t pc_rgb[16][3] = {
+    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
+    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
+    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+};
+
+int on_damage(VTermRect, void *user)
+{
+    ++static_cast<ScreenModel *>(user)->changes;
+    return 1;
+}
+
+int on_moverect(VTermRect, VTermRect, void *user)
+{
+    ++static_cast<ScreenModel *>(user)->changes;
+    return 1;
+}
+
+int on_settermprop(VTermProp prop, VTermValue *value, void *user)
+{
+    if (prop == VTERM_PROP_CURSORVISIBLE)
+        static_cast<ScreenModel *>(user)->cursor_visible = value->boolean;
+    return 1;
+}
+
+void discard_output(const char *, size_t, void *) {}
+
+const VTermScreenCallbacks screen_callbacks = {
+    on_damage, on_moverect, nullptr, on_settermprop, nullptr, nullptr, nullptr, nullptr,
+};
+
+uint8_t nearest_pc_colour(uint8_t r, uint8_t g, uint8_t b)
+{
+    int best = 0;
+    long best_distance = LONG_MAX;
+    for (int i = 0; i < 16; ++i) {
+        long dr = r - pc_rgb[i][0], dg = g - pc_rgb[i][1], db = b - pc_rgb[i][2];
+        long distance = dr * dr + dg * dg + db * db;
+        if (distance < best_distance) {
+            best_distance = distance;
+            best = i;
+        }
+    }
+    return static_cast<uint8_t>(best);
+}
+
+uint8_t pc_colour(const ScreenModel &model, VTermColor colour, uint8_t fallback)
+{
+    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour))
+        return fallback;
+    if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16) {
+        uint8_t idx = colour.indexed.idx;
+        return static_cast<uint8_t>(ansi_pc_colour[idx & 7] | (idx & 8));
+    }
+    vterm_screen_convert_color_to_rgb(model.screen, &colour);
+    return nearest_pc_colour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+}
+
+} // namespace
+
+std::string_view guard_csi(CsiGuard &g, const char *bytes, size_t length, std::string &filtered)
+{
+    bool copying = false;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        bool keep = true;
+        switch (g.state) {
+        case CsiGuard::ground: {
+            const void *esc = std::memchr(bytes + i, '\033', length - i);
+            if (!esc) {
+                if (copying)
+                    filtered.append(bytes + i, length - i);
+                return copying ? std::string_view(filtered) : std::string_view(bytes, length);
+            }
+            size_t at = static_cast<size_t>(static_cast<const char *>(esc) - bytes);
+            if (copying)
+                filtered.append(bytes + i, at - i);
+            i = at;
+            c = 0x1B;
+            g.state = CsiGuard::escape;
+            g.intermediate = false;
+            break;
+        }
+        case CsiGuard::escape:
+            if (c == 0x1B) {
+                g.intermediate = false;
+            } else if (c == 0x18 || c == 0x1A) {
+                g.state = CsiGuard::ground;
+            } else if (c >= 0x20 && c <= 0x2F) {
+                g.intermediate = true;
+            } else if (c >= 0x30 && c <= 0x7E) {
+                // '[' starts a sequence even after an intermediate byte: the
+                // parser may take it so, and a cap too many does no harm.
+                g.state = c == '[' ? CsiGuard::csi : CsiGuard::ground;
+                g.separators = 0;
+            }
+            break;
+        case CsiGuard::csi:
+            if (c == ';' || c == ':') {
+                keep = ++g.separators <= most_csi_separators;
+            } else if (c >= 0x30 && c <= 0x3F) {
+                keep = g.separators <= most_csi_separators;
+            } else if (c >= 0x40 && c <= 0x7E) {
+                g.state = CsiGuard::ground;
+            } else if (c == 0x1B) {
+                g.state = CsiGuard::escape;
+                g.intermediate = false;
+            } else if (c == 0x18 || c == 0x1A || c >= 0x80) {
+                g.state = CsiGuard::ground;
+            }
+            break;
+        }
+        if (!keep && !copying) {
+            filtered.assign(bytes, i);
+            copying = true;
+        } else if (keep && copying) {
+            filtered += static_cast<char>(c);
+        }
+    }
+    return copying ? std::string_view(filtered) : std::string_view(bytes, length);
+}
+
+ScreenModel::ScreenModel(int rows_, int cols_) : rows(rows_), cols(cols_)
+{
+    vt = vterm_new(rows, cols);
+    vterm_set_utf8(vt, 1);
+    // The outer terminal answers the inner program's queries; the model's
+    // own answers are dropped.
+    vterm_output_set_callback(vt, discard_output, nullptr);
+    screen = vterm_obtain_screen(vt);
+    state = vterm_obtain_state(vt);
+    vterm_screen_set_callbacks(screen, &screen_callbacks, this);
+    vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_SCROLL);
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_reset(screen, 1);
+    // libvterm loops for ever on a repeat request (CSI b) before any
+    // character was written; a blank written and returned from makes sure
+    // there is always one to repeat.
+    vterm_input_write(vt, " \r", 2);
+    vterm_screen_flush_damage(screen);
+}
+
+ScreenModel::~ScreenModel()
+{
+    vterm_free(vt);
+}
+
+namespace {
+
+// Bytes of plain text: they move the cursor and write cells, nothing else.
+bool is_plain_byte(unsigned char c)
+{
+    return c >= 0x20 ? c != 0x7F : (c == '\r' || c == '\n' || c == '\t' || c == '\b');
+}
+
+// How much of the output can be left out because it would scroll off the
+// screen before the output ends: a run of plain lines, with no margins set,
+// from its start up to the CR LF that has one screenful of lines after it.
+// Whatever the screen held is scrolled away by at least two screenfuls of
+// new lines. 0 when nothing may be left out.
+size_t scrolled_off_length(const ScreenModel &model, const char *bytes, size_t length)
+{
+    size_t rows = static_cast<size_t>(model.rows);
+    if (!model.skip_scrolled_text || length < rows * 8 ||
+        margins_limit_scrolling(model.key_scanner.margins, model.rows))
+        return 0;
+    size_t line_feeds = 0;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (!is_plain_byte(c))
+            return 0;
+        line_feeds += c == '\n';
+    }
+    if (line_feeds < rows * 3 + 1)
+        return 0;
+    // The last character written must be among what is kept, for a later
+    // repeat request (CSI b).
+    size_t seen = 0;
+    bool printable = false;
+    for (size_t i = length; i-- > 0;) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        printable = printable || c > 0x20;
+        if (c == '\n' && ++seen == rows + 1)
+            return printable && i > 0 && bytes[i - 1] == '\r' ? i + 1 : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+void model_feed(ScreenModel &model, const char *bytes, size_t length)
+{
+    bool at_ground = model.key_scanner.state == KeyModeScanner::ground;
+    scan_key_modes(model.key_scanner, model.key_modes, bytes, length);
+    size_t skip = at_ground ? scrolled_off_length(model, bytes, length) : 0;
+    if (skip > 0) {
+        // The lines left out end with every row scrolled away and the cursor
+        // at the start of the bottom row.
+        std::string scroll(static_cast<size_t>(model.rows) * 2 + 1, '\n');
+        scroll[0] = '\r';
+        vterm_input_write(model.vt, scroll.data(), scroll.size());
+        bytes += skip;
+        length -= skip;
+    }
+    std::string filtered;
+    std::string_view parsed = guard_csi(model.csi_guard, bytes, length, filtered);
+    vterm_input_write(model.vt, parsed.data(), parsed.size());
+    vterm_screen_flush_damage(model.screen);
+}
+
+void model_resize(ScreenModel &model, int rows, int cols)
+{
+    if (rows < 1 || cols < 1 || (rows == model.rows && cols == model.cols))
+        return;
+    vterm_set_size(model.vt, rows, cols);
+    vterm_screen_flush_damage(model.screen);
+    model.rows = rows;
+    model.cols = cols;
+    ++model.changes;
+}
+
+VTermPos model_cursor(const ScreenModel &model)
+{
+    VTermPos pos;
+    vterm_state_get_cursorpos(model.state, &pos);
+    return pos;
+}
+
+VTermScreenCell model_cell(const ScreenModel &model, int row, int col)
+{
+    VTermScreenCell cell{};
+    if (row >= 0 && row < model.rows && col >= 0 && col < model.cols) {
+        vterm_screen_get_cell(model.screen, VTermPos{row, col}, &cell);
+    } else {
+        cell.width = 1;
+        cell.fg.type = VTERM_COLOR_DEFAULT_FG;
+        cell.bg.type = VTERM_COLOR_DEFAULT_BG;
+    }
+    return cell;
+}
+
+uint8_t pc_attribute_of(const ScreenModel &model, const VTermScreenCell &cell)
+{
+    uint8_t fg = pc_colour(model, cell.fg, 7);
+    uint8_t bg = pc_colour(model, cell.bg, 0) & 7;
+    if (cell.attrs.bold && fg < 8)
+        fg |= 8;
+    if (cell.attrs.reverse) {
+        uint8_t t = fg & 7;
+        fg = static_cast<uint8_t>((fg & 8) | bg);
+        bg = t;
+    }
+    return static_cast<uint8_t>(fg | (bg << 4) | (cell.attrs.blink ? 0x80 : 0));
+}
+
+uint16_t model_pc_cell(const ScreenModel &model, int row, int col)
+{
+    VTermScreenCell cell = model_cell(model, row, col);
+    // The second half of a wide character holds no character of its own.
+    uint8_t ch = cell.chars[0] == static_cast<uint32_t>(-1) ? unmapped_cp437
+                                                            : cp437_byte_of(cell.chars[0]);
+    return static_cast<uint16_t>(ch | (pc_attribute_of(model, cell) << 8));
+}

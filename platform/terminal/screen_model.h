@@ -1,0 +1,57 @@
+// The model of the inner terminal's screen, kept from everything the inner
+// program writes; cells are read as Unicode cells or as PC text cells.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <vterm.h>
+
+#include "platform/terminal/key_modes.h"
+
+// libvterm keeps at most 16 parameters of a control sequence and writes past
+// them when more come; the guard drops the parameters beyond that.
+struct CsiGuard {
+    enum State { ground, escape, csi } state = ground;
+    bool intermediate = false;
+    int separators = 0;
+};
+constexpr int most_csi_separators = 15;
+
+// Removes the excess parameters; returns the bytes to parse.
+std::string_view guard_csi(CsiGuard &guard, const char *bytes, size_t length, std::string &filtered);
+
+struct ScreenModel {
+    VTerm *vt = nullptr;
+    VTermScreen *screen = nullptr;
+    VTermState *state = nullptr;
+    int rows = 0;
+    int cols = 0;
+    bool cursor_visible = true;
+    uint64_t changes = 0; // counts every change of the cells
+    InnerKeyModes key_modes;
+    KeyModeScanner key_scanner;
+    CsiGuard csi_guard;
+    // Long runs of plain lines are fed from the last screenful only (same
+    // cells, far less work); tests switch it off to compare.
+    bool skip_scrolled_text = true;
+
+    ScreenModel(int rows, int cols);
+    ~ScreenModel();
+    ScreenModel(const ScreenModel &) = delete;
+    ScreenModel &operator=(const ScreenModel &) = delete;
+};
+
+// Parses the inner program's output into the model.
+void model_feed(ScreenModel &model, const char *bytes, size_t length);
+void model_resize(ScreenModel &model, int rows, int cols);
+VTermPos model_cursor(const ScreenModel &model);
+// The cell at (row, col); rows and columns outside the screen read as blanks.
+VTermScreenCell model_cell(const ScreenModel &model, int row, int col);
+
+// The PC text cell: code page 437 character in the low byte, attribute in
+// the high byte.
+uint16_t model_pc_cell(const ScreenModel &model, int row, int col);
+uint8_t pc_attribute_of(const ScreenModel &model, const VTermScreenCell &cell);

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# --help and --version of the three programs: standard output, status 0,
+# nothing else done; everything else on the command lines keeps its meaning.
+set -uo pipefail
+: "${PELTRANE:?}" "${CORBISAL:?}" "${TASSELIN:?}" "${SOURCE_DIR:?}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+unset DISPLAY WAYLAND_DISPLAY
+version="$(sed -n 's/^project(suite VERSION \([0-9.]*\).*/\1/p' "$SOURCE_DIR/CMakeLists.txt")"
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# check NAME BINARY ARGS...: help or version (by the first such argument),
+# status 0, no standard error, no file made in the directory.
+check() {
+  local name="$1" binary="$2"
+  shift 2
+  local first=""
+  for a in "$@"; do
+    if [ "$a" = --help ] || [ "$a" = --version ]; then first="$a"; break; fi
+  done
+  "$binary" "$@" >out 2>err </dev/null
+  local status=$?
+  [ "$status" -eq 0 ] || fail "$name $*: status $status"
+  [ ! -s err ] || fail "$name $*: standard error: $(cat err)"
+  if [ "$first" = --version ]; then
+    [ "$(head -1 out)" = "$name $version" ] || fail "$name $*: version line [$(head -1 out)]"
+  else
+    [[ "$(head -1 out)" == "Usage: $name "* ]] || fail "$name $*: help starts [$(head -1 out)]"
+    grep -q -- '--version' out || fail "$name $*: help does not list --version"
+  fi
+  rm -f out err
+  local left
+  left="$(ls -A)"
+  [ -z "$left" ] || fail "$name $*: left files: $left"
+}
+
+for case in "peltrane:$PELTRANE" "corbisal:$CORBISAL" "tasselin:$TASSELIN"; do
+  name="${case%%:*}" binary="${case#*:}"
+  check "$name" "$binary" --help
+  check "$name" "$binary" --version
+  check "$name" "$binary" --version --help
+  check "$name" "$binary" x --help
+  check "$name" "$binary" x y --version
+  # A full standard output is a failure, as in every GNU program.
+  if [ -w /dev/full ]; then
+    "$binary" --help >/dev/full 2>/dev/null && fail "$name --help >/dev/full: status 0"
+  fi
+done
+
+# peltrane: neither the data file nor the script is opened.
+check peltrane "$PELTRANE" missing.dat missing.keys --help
+# tasselin: nothing read, nothing written.
+check tasselin "$TASSELIN" missing.msp out.prn /H --version
+
+# The rest of each command line still means what it meant.
+"$CORBISAL" 3 + 4 >out 2>/dev/null </dev/null
+[ "$(cat out)" = "= 7" ] || fail "corbisal 3 + 4: $(cat out)"
+"$CORBISAL" -help >/dev/null 2>&1 </dev/null
+[ $? -eq 1 ] || fail "corbisal -help is not a syntax error"
+"$CORBISAL" --5 >out 2>/dev/null </dev/null
+[ "$(cat out)" = "= 5" ] || fail "corbisal --5: $(cat out)"
+"$TASSELIN" >out 2>err </dev/null
+[ $? -eq 1 ] && [ -s err ] || fail "tasselin with no arguments: no usage and status 1"
+"$TASSELIN" -help >out 2>err </dev/null
+[ $? -eq 1 ] || fail "tasselin -help is an ignored option: status 1 with usage"
+"$PELTRANE" missing.dat >out 2>&1 </dev/null
+[ $? -eq 1 ] && grep -q 'Could not open file missing.dat' out || fail "peltrane missing.dat: $(cat out)"
+rm -f out err
+
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+echo "all --help and --version checks passed"

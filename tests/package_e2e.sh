@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The Debian package: built with CPack from the build tree under test, its
+# metadata and file list checked, unpacked into a scratch root (no dpkg -i),
+# and the unpacked programs run from elsewhere with the build tree unused.
+set -euo pipefail
+: "${PELTRANE:?}" "${CORBISAL:?}" "${TASSELIN:?}" "${SOURCE_DIR:?}"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/package_lib.sh"
+# dpkg-shlibdeps (Debian package dpkg-dev) works out the library dependencies.
+for tool in cpack dpkg-deb dpkg-shlibdeps flock; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 0; }
+done
+build="$(build_tree "$PELTRANE")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+version="$(suite_version)"
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# cmake --install into a prefix of its own: programs, pages and examples in
+# their usual places.
+prefix="$work/prefix"
+flock "$build/CPackConfig.cmake" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install"; }
+for prog in peltrane corbisal tasselin; do
+  [ -x "$prefix/bin/$prog" ] || fail "cmake --install: no $prefix/bin/$prog"
+  [ -f "$prefix/share/man/man1/$prog.1" ] || fail "cmake --install: no share/man/man1/$prog.1"
+done
+for example in "$SOURCE_DIR"/examples/*; do
+  installed="$prefix/share/doc/peltrane-suite/examples/$(basename "$example")"
+  cmp -s "$example" "$installed" || fail "cmake --install: $installed differs or is missing"
+done
+[ -x "$prefix/share/doc/peltrane-suite/examples/pipeline.sh" ] || fail "cmake --install: pipeline.sh not executable"
+
+deb="$(build_package "$build" "$work/deb")"
+[ "$(basename "$deb")" = "peltrane-suite_${version}_$(dpkg --print-architecture).deb" ] ||
+  fail "package file name $(basename "$deb")"
+
+# Metadata.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = peltrane-suite ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version"
+depends="$(field Depends)"
+for lib in libsdl2-2.0-0 libvterm0 libpng16-16; do
+  [[ ", $depends," == *", $lib"[,\ ]* ]] || fail "Depends lacks $lib: $depends"
+done
+[[ "$(field Suggests)" == *cups-client* ]] || fail "Suggests: $(field Suggests)"
+[ -n "$(field Description)" ] || fail "no Description"
+dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read the package"
+
+# Contents: everything under /usr, the three programs, three manual pages, the examples.
+dpkg-deb -c "$deb" | awk '{print $1, $6}' >"$work/contents"
+outside="$(awk '$2 !~ /^\.\/(usr\/.*)?$/ {print $2}' "$work/contents")"
+[ -z "$outside" ] || fail "files outside /usr: $outside"
+for prog in peltrane corbisal tasselin; do
+  grep -qx -- "-rwxr-xr-x ./usr/bin/$prog" "$work/contents" || fail "no executable /usr/bin/$prog"
+  grep -qx -- "-rw-r--r-- ./usr/share/man/man1/$prog.1" "$work/contents" || fail "no manual page $prog.1"
+done
+docs=/usr/share/doc/peltrane-suite
+grep -qx -- "-rwxr-xr-x .$docs/examples/pipeline.sh" "$work/contents" || fail "no executable examples/pipeline.sh"
+for example in "$SOURCE_DIR"/examples/*; do
+  grep -q " .$docs/examples/$(basename "$example")\$" "$work/contents" || fail "example $(basename "$example") not packaged"
+done
+
+# Unpacked into a scratch root, run from another directory.
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+bin="$root/usr/bin"
+for prog in peltrane corbisal tasselin; do
+  if command -v readelf >/dev/null; then
+    runpath="$(readelf -d "$bin/$prog" | grep -E 'R(UN)?PATH' || true)"
+    [ -z "$runpath" ] || fail "$prog carries a library path: $runpath"
+  fi
+done
+mkdir "$work/run"
+cd "$work/run"
+unset DISPLAY WAYLAND_DISPLAY
+for prog in peltrane corbisal tasselin; do
+  [ "$("$bin/$prog" --version </dev/null)" = "$prog $version" ] || fail "$prog --version"
+done
+[ "$("$bin/corbisal" '2pow3.6+exp(lfact(5))/2.8+cos(3.3-2*ln4)' </dev/null)" = "= 55.846988" ] ||
+  fail "the installed corbisal calculates wrongly"
+
+# An example script through the installed peltrane, watched for any file it
+# opens in the source or the build tree (the fonts are compiled in).
+cp "$root$docs/examples/GRAPH.ME" "$root$docs/examples/bar3d.keys" .
+watch=()
+if command -v strace >/dev/null && strace -f -qq -o /dev/null true 2>/dev/null; then
+  # The leak checker of a sanitized build cannot run under ptrace.
+  watch=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+         strace -f -qq -e trace=%file -o "$work/opened")
+fi
+if ! timeout 60 "${watch[@]}" "$bin/peltrane" GRAPH.ME bar3d.keys </dev/null >out 2>&1; then
+  cat out
+  fail "installed peltrane on an example script"
+fi
+[ -s bar3d.msp ] && [ -s bar3d.png ] || fail "installed peltrane saved no chart"
+python3 "$here/chart_files.py" chart bar3d || fail "installed peltrane saved a bad chart"
+if [ ${#watch[@]} -gt 0 ]; then
+  source_real="$(cd "$SOURCE_DIR" && pwd -P)" build_real="$(cd "$build" && pwd -P)"
+  if grep -F -e "\"$source_real/" -e "\"$build_real/" "$work/opened" >"$work/tree"; then
+    fail "installed peltrane opened files of the source or build tree: $(head -3 "$work/tree")"
+  fi
+fi
+timeout 60 "$bin/tasselin" bar3d.msp bar3d.prn /H </dev/null || fail "installed tasselin"
+python3 "$here/chart_files.py" print bar3d.msp bar3d.prn turned24 || fail "installed tasselin output"
+
+# The packaged pipeline, finding the unpacked programs on PATH.
+if ! env -u PELTRANE -u CORBISAL -u TASSELIN PATH="$bin:$PATH" \
+    timeout 120 "$root$docs/examples/pipeline.sh" "$work/pipeline" </dev/null >out 2>&1; then
+  cat out
+  fail "packaged pipeline.sh"
+fi
+[ -s "$work/pipeline/chart.prn" ] || fail "packaged pipeline.sh made no printer file"
+
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+echo "package $(basename "$deb") checked"

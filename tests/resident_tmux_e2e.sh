@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The resident pop-up in a real terminal: corbisal runs in a tmux pane, keys
+# are sent with send-keys, the screen is read with capture-pane.
+set -euo pipefail
+
+: "${CORBISAL:?set CORBISAL to the corbisal executable}"
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 0; }
+
+name="corbisal-e2e-$$"
+scratch=$(mktemp -d)
+chmod 700 "$scratch"
+t() { tmux -L "$name" -f /dev/null "$@"; }
+cleanup() {
+    t kill-server 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+screen_now() { t capture-pane -p -t e2e; }
+
+fail() {
+    echo "FAIL: $1"
+    echo "---- screen ----"
+    screen_now || true
+    echo "----------------"
+    exit 1
+}
+
+# Waits (at most five seconds) until the screen holds the text.
+wait_for() {
+    for _ in $(seq 100); do
+        if screen_now | grep -qF -- "$1"; then return 0; fi
+        sleep 0.05
+    done
+    fail "not seen: $1"
+}
+
+# Waits until the screen no longer holds the text.
+wait_gone() {
+    for _ in $(seq 100); do
+        if ! screen_now | grep -qF -- "$1"; then return 0; fi
+        sleep 0.05
+    done
+    fail "still seen: $1"
+}
+
+row() { screen_now | sed -n "$(($1 + 1))p"; }
+
+hot_key() { t send-keys -t e2e -H 1b 5b 31 33 3b 32 75; }
+
+t new-session -d -s e2e -x 80 -y 25 \
+    "env SHELL=/bin/sh PS1='$ ' ENV= XDG_RUNTIME_DIR=$scratch $CORBISAL"
+wait_for "CORBISAL has now been loaded into memory."
+wait_for '$'   # the prompt (capture-pane drops trailing blanks)
+
+# A calculation at the prompt, then the hot key: the box over the middle of the screen.
+t send-keys -t e2e -l "3+4"
+wait_for '$ 3+4'
+before=$(screen_now)
+hot_key
+wait_for "Press Esc to clear this box"   # the last text of the box
+[[ "$(row 5)" == *"╔═════════ CORBISAL ══════════╗"* ]] || fail "box top"
+[[ "$(row 7)" == *"║ 3+4                         ║"* ]] || fail "calculation line"
+[[ "$(row 8)" == *"║ = 7                         ║"* ]] || fail "result line"
+[[ "$(row 10)" == *"║ Press Enter to copy result  ║"* ]] || fail "enter hint"
+[[ "$(row 11)" == *"║ Press Esc to clear this box ║"* ]] || fail "esc hint"
+[[ "$(row 12)" == *"╚═════════════════════════════╝"* ]] || fail "box bottom"
+for r in 5 6 7 8 9 10 11 12; do
+    [ "$(row $r | cut -c1-24 | sed 's/ *$//')" = "$(sed -n "$((r + 1))p" <<<"$before" | cut -c1-24 | sed 's/ *$//')" ] ||
+        fail "row $r changed left of the box"
+done
+
+# Esc: the screen exactly as before.
+t send-keys -t e2e Escape
+for _ in $(seq 100); do
+    [ "$(screen_now)" = "$before" ] && break
+    sleep 0.05
+done
+[ "$(screen_now)" = "$before" ] || fail "Esc did not restore the screen"
+
+# Enter: the result typed after the calculation.
+hot_key
+wait_for "Press Esc to clear this box"
+t send-keys -t e2e Enter
+wait_for '$ 3+4= 7'
+wait_gone "CORBISAL ═"
+
+# Another key: the box stays, the hint lines are blank.
+t send-keys -t e2e C-u
+t send-keys -t e2e -l "x=2*3.5"
+wait_for '$ x=2*3.5'
+hot_key
+wait_for "Press Esc to clear this box"
+[[ "$(row 9)" == *"║ X=2*3.5"* ]] || fail "syntax error text"
+[[ "$(row 10)" != *"Press Enter"* ]] || fail "enter hint after an error"
+t send-keys -t e2e q
+for _ in $(seq 100); do
+    [[ "$(row 11)" == *"║                             ║"* ]] && break
+    sleep 0.05
+done
+[[ "$(row 10)" == *"║                             ║"* ]] || fail "hint line 10 not blanked"
+[[ "$(row 11)" == *"║                             ║"* ]] || fail "hint line 11 not blanked"
+[[ "$(row 8)" == *"║ Error: syntax error -"* ]] || fail "box not left standing"
+
+# A second copy inside refuses to load.
+t send-keys -t e2e C-u
+t send-keys -t e2e "clear; $CORBISAL; echo status=\$?" Enter
+wait_for "Cannot load CORBISAL, program already loaded!"
+wait_for "status=1"
+
+# Removal, then the hot key reaches the inner program unchanged.
+t send-keys -t e2e "clear; $CORBISAL /r; echo status=\$?" Enter
+wait_for "CORBISAL removed from memory"
+wait_for "status=0"
+t send-keys -t e2e "clear; cat -v" Enter
+sleep 0.2
+hot_key
+t send-keys -t e2e Enter
+wait_for '^[[13;2u'
+screen_now | grep -qF "CORBISAL ═" && fail "a box after removal"
+t send-keys -t e2e C-c
+t send-keys -t e2e "clear; $CORBISAL /r; echo status=\$?" Enter
+wait_for "Cannot remove CORBISAL, not loaded!"
+wait_for "status=1"
+
+# The shell ends: the host ends with it and the pane closes.
+t send-keys -t e2e "exit" Enter
+for _ in $(seq 100); do
+    t has-session -t e2e 2>/dev/null || break
+    sleep 0.05
+done
+t has-session -t e2e 2>/dev/null && fail "the host did not end with its shell"
+echo "resident tmux end-to-end: ok"
