@@ -6,13 +6,13 @@ packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libvterm-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
   xvfb xauth tmux python3 strace
   dpkg-dev mandoc man-db time
 )
-if [ "${1:-}" = "--bench" ]; then
-  packages+=(netpbm gnuplot-nox bc qalc hyperfine python3-scipy)
-fi
+case "${1:-}" in
+  --bench) packages+=(netpbm gnuplot-nox bc qalc hyperfine python3-scipy) ;;
+  --fuzz) packages+=(clang libclang-rt-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
