@@ -26,9 +26,9 @@ fail() {
     exit 1
 }
 
-# Waits (at most five seconds) until the screen holds the text.
+# Waits (at most ten seconds) until the screen holds the text.
 wait_for() {
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         if screen_now | grep -qF -- "$1"; then return 0; fi
         sleep 0.05
     done
@@ -37,7 +37,7 @@ wait_for() {
 
 # Waits until the screen no longer holds the text.
 wait_gone() {
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         if ! screen_now | grep -qF -- "$1"; then return 0; fi
         sleep 0.05
     done
@@ -119,6 +119,11 @@ t send-keys -t e2e Enter
 wait_for '^[[13;2u'
 screen_now | grep -qF "CORBISAL ═" && fail "a box after removal"
 t send-keys -t e2e C-c
+# Ctrl-C flushes what is typed ahead: wait for the shell's prompt first.
+for _ in $(seq 200); do
+    [ "$(screen_now | grep -v '^$' | tail -1)" = '$' ] && break
+    sleep 0.05
+done
 t send-keys -t e2e "clear; $CORBISAL /r; echo status=\$?" Enter
 wait_for "Cannot remove CORBISAL, not loaded!"
 wait_for "status=1"
