@@ -1,7 +1,6 @@
 // The calculator's --help and --version texts.
 #include "calc/resident/cli_info.h"
 
-#include "platform/dos/info_option.h"
 
 namespace {
 
@@ -24,7 +23,4 @@ constexpr const char usage_text[] =
 
 }  // namespace
 
-bool answer_info_option(int argc, const char* const* argv, std::FILE* out)
-{
-    return answer_program_info(argc, argv, ProgramInfo{"corbisal", usage_text}, out);
-}
+const ProgramInfo corbisal_info{"corbisal", usage_text};

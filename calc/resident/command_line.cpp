@@ -87,7 +87,7 @@ int evaluate_command_line(char* text)
 
 int corbisal_main(int argc, char** argv)
 {
-    if (answer_info_option(argc, argv, stdout))
+    if (answer_program_info(argc, argv, corbisal_info, stdout))
         return std::fflush(stdout) == 0 ? 0 : 1;
 
     error_hook = calculator_error_hook;

@@ -25,7 +25,7 @@ char message[500];
 
 int main(int argc, char** argv)
 {
-    if (answer_info_option(argc, argv, stdout))
+    if (answer_program_info(argc, argv, peltrane_info, stdout))
         return std::fflush(stdout) == 0 ? 0 : 1;
 
     if (argc == 3) {
