@@ -43,7 +43,7 @@ for page in "${pages[@]}"; do
   header="$(head -1 "$page")"
   [[ "$header" == ".TH ${name^^} 1 "*" \"peltrane-suite $version\" "* ]] ||
     fail "$name.1 header does not name version $version: $header"
-  for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" "SEE ALSO"; do
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" AUTHORS BUGS COPYRIGHT "SEE ALSO"; do
     grep -q "^\.SH \"\?$section\"\?\$" "$page" || fail "$name.1 has no $section section"
   done
 done
