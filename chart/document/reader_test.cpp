@@ -12,6 +12,7 @@
 #include <string>
 
 #include "chart/document/document.h"
+#include "chart/document/line_reader.h"
 #include "chart/document/reading_fixture.h"
 #include "chart/render/series.h"
 
@@ -324,21 +325,24 @@ TEST(Reader, LineLength)
 {
     const std::string one_column = "TITLEG:\nTITLEG:A\n";
     auto line_of = [](size_t n) { return std::string(n - 1, ' ').insert(0, 1, '7'); };
+    const size_t longest = DATA_LINE_CHARS;
+    const size_t keyword_room = longest - 6;             // after "TITLE:"
     const Case cases[] = {
-        {"499 characters", one_column + line_of(499) + "\n", "", [] { EXPECT_EQ(cell(0, 0), 7.0f); }},
-        {"499 characters and CR LF", one_column + line_of(499) + "\r\n", "", nullptr},
-        {"499 characters at the end of the file", one_column + line_of(499), "", nullptr},
-        {"500 characters", one_column + line_of(500) + "\n", "Data line too long", nullptr},
-        {"500 characters as a keyword line", "TITLE:" + std::string(494, 'k') + "\n", "Data line too long", nullptr},
+        {"longest line", one_column + line_of(longest) + "\n", "", [] { EXPECT_EQ(cell(0, 0), 7.0f); }},
+        {"longest line and CR LF", one_column + line_of(longest) + "\r\n", "", nullptr},
+        {"longest line at the end of the file", one_column + line_of(longest), "", nullptr},
+        {"one character more", one_column + line_of(longest + 1) + "\n", "Data line too long", nullptr},
+        {"one more as a keyword line", "TITLE:" + std::string(keyword_room + 1, 'k') + "\n", "Data line too long",
+         nullptr},
         {"very long line", one_column + line_of(200000) + "\n", "Data line too long", nullptr},
         {"very long blank line", std::string(100000, ' ') + "\n", "", nullptr},
-        {"long line cut early by a backslash", "TITLE:ok\\" + std::string(5000, 'z') + "\n\n", "", [] {
+        {"long line cut early by a backslash", "TITLE:ok\\" + std::string(50000, 'z') + "\n\n", "", [] {
              EXPECT_STREQ(doc.title[0], "ok");
          }},
-        {"joined line too long", "TITLE:" + std::string(300, 'a') + "\\\n" + std::string(200, 'b') + "\n",
+        {"joined line too long", "TITLE:" + std::string(300, 'a') + "\\\n" + std::string(keyword_room - 299, 'b') + "\n",
          "Data line too long", nullptr},
-        {"joined line just short enough", "TITLE:" + std::string(300, 'a') + "\\\n" + std::string(193, 'b') + "\n",
-         "", nullptr},
+        {"joined line just short enough",
+         "TITLE:" + std::string(300, 'a') + "\\\n" + std::string(keyword_room - 300, 'b') + "\n", "", nullptr},
     };
     for (const Case& c : cases)
         run(c);
