@@ -45,9 +45,23 @@ void draw_answer(const ScreenWindow& w, int x, int y, const char* text)
     draw_string(colour_table[7], MODE_REPLACE, -1, 0, x, y, text, w.box);
 }
 
+// Drops the characters of a script's answer that the prompt does not take,
+// with a beep for each, as if they had been typed.
+void drop_refused(char* edit, PromptTakes takes)
+{
+    int kept = 0;
+    for (int i = 0; edit[i] != '\0'; ++i) {
+        if (takes(static_cast<unsigned char>(edit[i]), kept))
+            edit[kept++] = edit[i];
+        else
+            beep();
+    }
+    edit[kept] = '\0';
+}
+
 // The script's answer: one whole line. -1 when the script has ended and the
 // keyboard has to answer instead.
-int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length)
+int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length, PromptTakes takes)
 {
     if (!read_script_line()) {
         end_script();
@@ -67,6 +81,8 @@ int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length)
     if (script_line[0] != '_' && script_line[0] != '\n' && script_line[0] != '\0') {
         std::strcpy(edit, script_line);
         edit[std::strcspn(edit, "\n")] = '\0';
+        if (takes != nullptr)
+            drop_refused(edit, takes);
     }
     draw_answer(w, x, y, edit);
     close_window(w);
@@ -75,7 +91,7 @@ int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length)
 
 }  // namespace
 
-int prompt_input(const char* prompt, char* text, int max_length)
+int prompt_input(const char* prompt, char* text, int max_length, PromptTakes takes)
 {
     char edit[EDIT_CHARS];
     std::strncpy(edit, text, EDIT_CHARS - 1);
@@ -92,7 +108,7 @@ int prompt_input(const char* prompt, char* text, int max_length)
     int y = w.box.y1 + char_box.y2 + 1;
 
     if (script_active) {
-        int result = script_answer(w, x, y, edit, max_length);
+        int result = script_answer(w, x, y, edit, max_length, takes);
         if (result >= 0) {
             if (result == 1)
                 std::strcpy(text, edit);
@@ -126,7 +142,8 @@ int prompt_input(const char* prompt, char* text, int max_length)
             edit[--length] = '\0';
             cursor_x -= cell_width();
             erase_cell();
-        } else if (key >= ' ' && key <= '~' && length < max_length) {
+        } else if (key >= ' ' && key <= '~' && length < max_length &&
+                   (takes == nullptr || takes(static_cast<unsigned char>(key), length))) {
             edit[length++] = static_cast<char>(key);
             edit[length] = '\0';
             draw_char(colour_table[7], MODE_REPLACE, -1, 0, cursor_x, cursor_y,

@@ -5,6 +5,20 @@
 
 namespace {
 
+int beeps_heard = 0;
+void count_beep() { ++beeps_heard; }
+
+// Counts the beeps of one test.
+struct BeepCount {
+    void (*saved)() = beep_sound;
+    BeepCount()
+    {
+        beeps_heard = 0;
+        beep_sound = count_beep;
+    }
+    ~BeepCount() { beep_sound = saved; }
+};
+
 using TitleEditorTest = ScriptTest;
 
 void add_float_title(float x, float y, int rotation, const char* text)
@@ -37,11 +51,26 @@ TEST_F(TitleEditorTest, TheFixedTexts)
     EXPECT_STREQ(doc.titlec, "Country");
 }
 
+// With the first line empty the second is not asked for, and its text moves
+// up: a saved file fills the first line first.
 TEST_F(TitleEditorTest, NoSecondLineWithoutAFirst)
 {
     std::strcpy(doc.title[1], "Kept");
     run(edit_titles_menu, "1\n^\n_");
-    EXPECT_STREQ(doc.title[1], "Kept");
+    EXPECT_STREQ(doc.title[0], "Kept");
+    EXPECT_STREQ(doc.title[1], "");
+}
+
+// Characters that a saved file could not give back are refused as keys
+// are: a backslash anywhere, a blank at the start of a floating title.
+TEST_F(TitleEditorTest, CharactersASavedFileLosesAreRefused)
+{
+    BeepCount beeps;
+    run(edit_titles_menu, "2\nNorth\\South\\\n7\n  Peak\\\n0.5,0.5\n \t \n_");
+    EXPECT_STREQ(doc.titlec, "NorthSouth");
+    ASSERT_EQ(doc.nfloat_titles, 1);
+    EXPECT_STREQ(doc.float_titles[0].text, "Peak");
+    EXPECT_EQ(beeps_heard, 2 + 3 + 3);           // the blanks-only title ends the entry
 }
 
 // A typed answer is cut to the prompt's 68 characters.
@@ -153,12 +182,16 @@ protected:
     }
 };
 
-TEST_F(TypedTitleTest, EmptiedColumnTitleIsReleased)
+// An emptied column title is an empty text, as a saved file gives it back;
+// an emptied row title is none, which a saved file can say.
+TEST_F(TypedTitleTest, EmptiedTitlesReadBackAlike)
 {
     run(edit_titles_menu, "5\n_\n", "\b\b\b\b\b\r\x1b\r");
     EXPECT_STREQ(doc.table.column_titles[0], "North");
-    EXPECT_EQ(doc.table.column_titles[1], nullptr);
+    EXPECT_STREQ(doc.table.column_titles[1], "");
     EXPECT_STREQ(doc.table.column_titles[2], "East");
+    run(edit_titles_menu, "6\n", "\b\b\b\b\r\x1b\r");
+    EXPECT_EQ(doc.table.row_titles[0], nullptr);
 }
 
 TEST_F(TypedTitleTest, EmptiedFirstLineSkipsTheSecond)
@@ -166,8 +199,17 @@ TEST_F(TypedTitleTest, EmptiedFirstLineSkipsTheSecond)
     std::strcpy(doc.title[0], "A");
     std::strcpy(doc.title[1], "B");
     run(edit_titles_menu, "", "1\b\r\r");
-    EXPECT_STREQ(doc.title[0], "");
-    EXPECT_STREQ(doc.title[1], "B");
+    EXPECT_STREQ(doc.title[0], "B");
+    EXPECT_STREQ(doc.title[1], "");
+}
+
+// Typed, a refused key beeps and leaves the answer as it was.
+TEST_F(TypedTitleTest, BackslashKeyBeeps)
+{
+    BeepCount beeps;
+    run(edit_titles_menu, "", "2a\\b\r\r");
+    EXPECT_STREQ(doc.titlec, "ab");
+    EXPECT_EQ(beeps_heard, 1);
 }
 
 TEST_F(TypedTitleTest, EmptiedOnlyFloatingTitleIsRemoved)

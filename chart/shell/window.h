@@ -22,8 +22,13 @@ void set_window_geometry(ScreenWindow& w, int col, int row, int width, int heigh
                          const char* text);
 void open_window(ScreenWindow& w);
 void close_window(ScreenWindow& w);
-// 1 with an answer in text, 0 when cancelled (text unchanged).
-int prompt_input(const char* prompt, char* text, int max_length);
+// Which characters a prompt takes, by the place in the answer where each
+// would stand; a refused key beeps, and a refused character of a script's
+// answer is dropped with a beep.
+using PromptTakes = bool (*)(unsigned char c, int position);
+// 1 with an answer in text, 0 when cancelled (text unchanged). Without takes,
+// every printable character is taken.
+int prompt_input(const char* prompt, char* text, int max_length, PromptTakes takes = nullptr);
 int bad_value_message();
 
 // How open_window saves the picture under a window: fg_save, faked by tests
