@@ -30,6 +30,8 @@ void reset_document()
     doc.yonx = doc.xony = doc.mean = 0;
     doc.keypos = 2;
     doc.shade = 0;
+    doc.utf8_text = true;
+    doc.byte_order_mark = false;
 }
 
 namespace {

@@ -348,6 +348,51 @@ TEST(Reader, LineLength)
         run(c);
 }
 
+// A file that is valid UTF-8 is read as UTF-8 into code page 437 bytes;
+// any other is code page 437 as it stands. A byte-order mark is skipped.
+TEST(Reader, TextEncodings)
+{
+    const Case cases[] = {
+        {"UTF-8", "TITLE:Ums\xC3\xA4tze \xC2\xB1" "5\xC2\xB0\n" + THREE_COLUMNS + "1:\xE2\x95\x90\xE2\x82\xAC\n", "", [] {
+             EXPECT_STREQ(doc.title[0], "Ums\x84tze \xF1" "5\xF8");
+             EXPECT_STREQ(row_title(0), "\xCD\xFE");
+             EXPECT_TRUE(doc.utf8_text);
+             EXPECT_FALSE(doc.byte_order_mark);
+         }},
+        {"code page 437", "TITLE:Ums\x84tze \xF1" "5\xF8\n", "", [] {
+             EXPECT_STREQ(doc.title[0], "Ums\x84tze \xF1" "5\xF8");
+             EXPECT_FALSE(doc.utf8_text);
+         }},
+        {"one byte that is not UTF-8 makes all code page 437",
+         "TITLE:\xC3\xA4\nTITLEC:\x84\n", "", [] {
+             EXPECT_STREQ(doc.title[0], "\xC3\xA4");
+             EXPECT_FALSE(doc.utf8_text);
+         }},
+        {"ASCII", "TITLE:plain\n", "", [] { EXPECT_TRUE(doc.utf8_text); }},
+        {"byte-order mark", "\xEF\xBB\xBFXAXIS:OFF\nTITLE:\xC3\xA4\n", "", [] {
+             EXPECT_EQ(doc.xaxis, 0);
+             EXPECT_STREQ(doc.title[0], "\x84");
+             EXPECT_TRUE(doc.byte_order_mark);
+         }},
+        {"byte-order mark before code page 437", "\xEF\xBB\xBFTITLE:\x84\n", "", [] {
+             EXPECT_STREQ(doc.title[0], "\x84");
+             EXPECT_FALSE(doc.utf8_text);
+             EXPECT_TRUE(doc.byte_order_mark);
+         }},
+        {"byte-order mark alone", "\xEF\xBB\xBF", "", [] { EXPECT_EQ(doc.table.nrows, 0); }},
+        {"a byte-order mark later is text", "TITLE:a\xEF\xBB\xBF\n", "", [] {
+             EXPECT_STREQ(doc.title[0], "a\xFE");
+         }},
+        {"line length counts characters", "TITLE:" + [] {
+             std::string t;
+             for (int i = 0; i < DATA_LINE_CHARS - 6; ++i) t += "\xC3\xA4";
+             return t;
+         }() + "\n", "", [] { EXPECT_EQ(std::string(doc.title[0]), std::string(TITLE_CHARS, '\x84')); }},
+    };
+    for (const Case& c : cases)
+        run(c);
+}
+
 TEST(Reader, OddBytes)
 {
     using namespace std::string_literals;

@@ -414,6 +414,8 @@ public:
             doc.*field = static_cast<int16_t>(pick(2));
         doc.keypos = any_int16();
         doc.shade = any_int16();
+        doc.utf8_text = pick(3) != 0;
+        doc.byte_order_mark = pick(4) == 0;
     }
 
 private:
@@ -517,6 +519,7 @@ void expect_read_back_as(const ChartDocument& a)
         EXPECT_EQ(b.*field, a.*field);
     EXPECT_EQ(b.keypos, a.keypos);
     EXPECT_EQ(b.shade, a.shade);
+    EXPECT_EQ(b.byte_order_mark, a.byte_order_mark);
 }
 
 TEST(Writer, WrittenReadAndWrittenAgainIsTheSameDocument)
