@@ -1,6 +1,7 @@
 // The Edit titles menu, driven by keystroke scripts.
 #include "chart/shell/title_editor.h"
 
+#include "chart/screen/beep.h"
 #include "chart/shell/script_fixture.h"
 
 namespace {

@@ -15,21 +15,10 @@ struct ScreenWindow {
     SavedBox* saved;
 };
 
-extern ScreenWindow main_menu_window, data_window, titles_window, key_menu_window,
-    edit_titles_window, axes_window, regression_window, files_window;
-
 void set_window_geometry(ScreenWindow& w, int col, int row, int width, int height,
                          const char* text);
 void open_window(ScreenWindow& w);
 void close_window(ScreenWindow& w);
-// Which characters a prompt takes, by the place in the answer where each
-// would stand; a refused key beeps, and a refused character of a script's
-// answer is dropped with a beep.
-using PromptTakes = bool (*)(unsigned char c, int position);
-// 1 with an answer in text, 0 when cancelled (text unchanged). Without takes,
-// every printable character is taken.
-int prompt_input(const char* prompt, char* text, int max_length, PromptTakes takes = nullptr);
-int bad_value_message();
 
 // How open_window saves the picture under a window: fg_save, faked by tests
 // to report memory running out.
