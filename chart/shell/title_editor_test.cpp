@@ -62,6 +62,15 @@ TEST_F(TitleEditorTest, NoSecondLineWithoutAFirst)
     EXPECT_STREQ(doc.title[1], "");
 }
 
+// A script's UTF-8 answer is read as code page 437 characters; one that is
+// not UTF-8 is taken byte for byte.
+TEST_F(TitleEditorTest, Utf8ScriptAnswers)
+{
+    run(edit_titles_menu, "2\nUms\xC3\xA4tze \xC2\xB1\xE2\x82\xAC\n3\nGr\x94\xE1" "e\n_");
+    EXPECT_STREQ(doc.titlec, "Ums\x84tze \xF1\xFE");
+    EXPECT_STREQ(doc.titlev, "Gr\x94\xE1" "e");
+}
+
 // Characters that a saved file could not give back are refused as keys
 // are: a backslash anywhere, a blank at the start of a floating title.
 TEST_F(TitleEditorTest, CharactersASavedFileLosesAreRefused)
@@ -202,6 +211,16 @@ TEST_F(TypedTitleTest, EmptiedFirstLineSkipsTheSecond)
     run(edit_titles_menu, "", "1\b\r\r");
     EXPECT_STREQ(doc.title[0], "B");
     EXPECT_STREQ(doc.title[1], "");
+}
+
+// UTF-8 keys arrive as code page 437 characters and go into a title; a key
+// for a control character beeps.
+TEST_F(TypedTitleTest, CodePage437KeysEnterTitles)
+{
+    BeepCount beeps;
+    run(edit_titles_menu, "", "2\x84\xF1\x01\r\r");
+    EXPECT_STREQ(doc.titlec, "\x84\xF1");
+    EXPECT_EQ(beeps_heard, 1);
 }
 
 // Typed, a refused key beeps and leaves the answer as it was.
