@@ -2,8 +2,6 @@
 #include "chart/document/number_format.h"
 
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -13,12 +11,18 @@ bool same_float(float a, float b)
 }
 }  // namespace
 
+// to_chars in fixed form with six decimals writes what "%f" writes, without
+// the C library's locale and much faster; from_chars reads as strtof does.
 int format_value(char (&out)[VALUE_TEXT_SIZE], float v)
 {
-    int n = std::snprintf(out, sizeof out, "%f", static_cast<double>(v));
-    if (n > 0 && n < static_cast<int>(sizeof out) && same_float(std::strtof(out, nullptr), v))
-        return n;
-    std::to_chars_result r = std::to_chars(out, out + sizeof out - 1, v);
+    char* end = out + sizeof out - 1;
+    std::to_chars_result r = std::to_chars(out, end, static_cast<double>(v), std::chars_format::fixed, 6);
+    float back = 0;
+    if (r.ec == std::errc{} && std::from_chars(out, r.ptr, back).ec == std::errc{} && same_float(back, v)) {
+        *r.ptr = '\0';
+        return static_cast<int>(r.ptr - out);
+    }
+    r = std::to_chars(out, end, v);
     *r.ptr = '\0';
     return static_cast<int>(r.ptr - out);
 }

@@ -11,5 +11,5 @@ constexpr int VALUE_TEXT_SIZE = 64;
 // lose small values (5e-7 would read back as 0) and the last digits of
 // others; those are written in the shortest form that reads back exactly,
 // with an exponent where that is shorter ("1e-07", "1.2345678e-05").
-// Expects the C locale for "%f".
+// Always with a decimal point, whatever the locale.
 int format_value(char (&out)[VALUE_TEXT_SIZE], float v);

@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -49,20 +50,29 @@ TEST(NumberFormat, KeepsSixDecimalsWhereExact)
 }
 
 // Any finite float, whatever its bits, reads back (as the reader's strtof
-// does) to the same bits, within the length the reader allows.
+// does) to the same bits, within the length the reader allows; where "%f"
+// reads back exactly, the text is what "%f" writes, so files stay as they
+// were.
 TEST(NumberFormat, EveryFloatReadsBackExactly)
 {
     std::mt19937 random(7);
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (int i = 0; i < 200000; ++i) {
         uint32_t bits = random();
         float v;
         std::memcpy(&v, &bits, sizeof v);
+        if (i % 2 == 1)                                   // values near 1 too
+            v = std::ldexp(static_cast<float>(bits & 0xFFFFFF), -static_cast<int>(bits >> 27) - 4);
         if (!std::isfinite(v))
             continue;
         std::string text = text_of(v);
-        float back = std::strtof(text.c_str(), nullptr);
-        ASSERT_EQ(std::memcmp(&back, &v, sizeof v), 0) << text;
+        ASSERT_TRUE(same(std::strtof(text.c_str(), nullptr), v)) << text;
         ASSERT_LE(text.size(), static_cast<size_t>(LONGEST_VALUE_CHARS)) << text;
+        char printed[VALUE_TEXT_SIZE];
+        std::snprintf(printed, sizeof printed, "%f", static_cast<double>(v));
+        if (same(std::strtof(printed, nullptr), v)) {
+            ASSERT_EQ(text, printed);
+        }
     }
 }
 
