@@ -199,6 +199,10 @@ TEST(Writer, EdgeCases)
     add_pair(2, 0, 3);
     EXPECT_EQ(lines_between(formatted(), "DATATYPE", "XAXIS"),
               "DATATYPE:XY1,2,-1.000000\nDATATYPE:XY3,1,3.000000\n");
+    // Another layout keeps the pairs: its own DATATYPE line comes after them.
+    doc.layout = LAYOUT_GC;
+    EXPECT_EQ(lines_between(formatted(), "DATATYPE", "XAXIS"),
+              "DATATYPE:XY1,2,-1.000000\nDATATYPE:XY3,1,3.000000\nDATATYPE:GC\n");
 }
 
 TEST(ReplaceFile, ReplacesKeepingModeAndLinks)
