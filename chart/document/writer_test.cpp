@@ -273,6 +273,35 @@ void read_back(const std::string& text)
     if (!is_missing(given.yinc)) doc.yinc = given.yinc;
 }
 
+// Text goes out as the file held it: UTF-8, or code page 437 bytes as they
+// were read, unless those bytes would read back as UTF-8.
+TEST(Writer, TextKeepsItsEncoding)
+{
+    const struct {
+        bool utf8_text, byte_order_mark;
+        const char* title;               // code page 437
+        const char* line;                // as written
+    } cases[] = {
+        {true, false, "Ums\x84tze \xF1" "5\xF8", "TITLE:Ums\xC3\xA4tze \xC2\xB1" "5\xC2\xB0\n"},
+        {false, false, "Ums\x84tze", "TITLE:Ums\x84tze\n"},
+        {false, false, "\xC3\xA4", "TITLE:\xE2\x94\x9C\xC3\xB1\n"},   // would read back as \x84
+        {true, true, "plain", "\xEF\xBB\xBFPARMS:V\nTITLE:plain\n"},
+        {false, true, "\x84", "\xEF\xBB\xBFPARMS:V\nTITLE:\x84\n"},
+    };
+    for (const auto& c : cases) {
+        start_document();
+        doc.utf8_text = c.utf8_text;
+        doc.byte_order_mark = c.byte_order_mark;
+        std::strcpy(doc.title[0], c.title);
+        std::string text = formatted();
+        EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        read_back(text);
+        EXPECT_STREQ(doc.title[0], c.title);
+        EXPECT_EQ(doc.byte_order_mark, c.byte_order_mark);
+        EXPECT_EQ(formatted(), text);
+    }
+}
+
 // The widest row a document can hold, 100 of the longest values and an
 // 80-character title, is saved and read back.
 TEST(Writer, WidestRowReadsBack)
