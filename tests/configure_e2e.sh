@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A packager's build: with BUILD_TESTING=OFF the configure finds neither
 # GoogleTest nor Google Benchmark (both hidden from it), and the build makes
-# the three programs and no test executable.
+# the three programs and no test executable; a plain configure without
+# GoogleTest works too.
 set -uo pipefail
 : "${SOURCE_DIR:?}"
 for tool in cmake ninja; do
@@ -29,6 +30,14 @@ if ! cmake --build "$work/build" -j 4 >"$work/build.log" 2>&1; then
   tail -20 "$work/build.log"
   fail "build with BUILD_TESTING=OFF"
 fi
+# A plain configure, without BUILD_TESTING, where GoogleTest is missing: the
+# tests are left out and the user is told.
+if ! cmake -S "$SOURCE_DIR" -B "$work/plain" -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$work/plain.log" 2>&1; then
+  cat "$work/plain.log"
+  fail "a plain configure needs GoogleTest"
+fi
+grep -q "GoogleTest not found: the tests are not built" "$work/plain.log" || fail "a plain configure does not say the tests are left out"
 for program in chart/peltrane calc/corbisal printer/tasselin; do
   [ -x "$work/build/$program" ] || fail "no $program"
 done
