@@ -8,7 +8,7 @@ constexpr const char usage_text[] =
     "Usage: corbisal [CALCULATION | /E | /R]\n"
     "Evaluate a calculation, or go resident as a pop-up calculator.\n"
     "\n"
-    "  CALCULATION  print its result, e.g. corbisal 3+4*5.76-sin(4) prints = 26.796802\n"
+    "  CALCULATION  print its result: corbisal '3+4*5.76-sin(4)' prints = 26.796802\n"
     "               (the arguments are joined without spaces)\n"
     "  /E           show example calculations\n"
     "  /R           remove the resident copy\n"
