@@ -60,7 +60,8 @@ TEST(LoadChartDeathTest, AnErrorInTheFileIsFatal)
     auto read_bad_file = [] {
         reset_document();
         FILE* f = file_with("TITLEG:\nTITLEG:A\n1,2\n");
-        std::freopen("/dev/null", "r", stdin);
+        if (!std::freopen("/dev/null", "r", stdin))
+            std::_Exit(101);
         dup2(2, 1);                      // the message goes to standard output
         load_chart(f);
         std::exit(0);

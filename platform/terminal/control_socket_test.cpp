@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
@@ -21,7 +22,7 @@ struct ScratchDir {
         char pattern[] = "/tmp/control_test_XXXXXX";
         path = mkdtemp(pattern);
     }
-    ~ScratchDir() { std::system(("rm -rf " + path).c_str()); }
+    ~ScratchDir() { std::filesystem::remove_all(path); }
 };
 
 // Answers requests until told to stop; counts the peers it refused.
