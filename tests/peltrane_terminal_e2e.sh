@@ -89,8 +89,8 @@ TITLEG:South
 3,4:1991
 DATA
 
-start "" sales.me
-check "without a window it says where the keys come from" \
+start PELTRANE_MONITOR=offscreen sales.me
+check "offscreen it says where the keys come from" \
     'for _ in $(seq 100); do grep -q "keys come from this terminal" err.txt 2>/dev/null && break; sleep 0.1; done; [ "$(wc -l <err.txt)" = 1 ]'
 tmux -S "$server" send-keys v s l 3 x m m
 sleep 0.3

@@ -3,6 +3,7 @@
 #include "chart/shell/display.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "chart/shell/command_loop.h"
 #include "chart/shell/keys.h"
@@ -10,6 +11,7 @@
 #include "chart/shell/title_editor.h"
 #include "chart/shell/window.h"
 #include "platform/graphics/break.h"
+#include "platform/graphics/monitor.h"
 
 namespace {
 
@@ -77,6 +79,8 @@ GBox grow_by_cell(const GBox& box, const GBox& cell)
 
 void start_display()
 {
+    if (!monitor_choose(std::getenv("PELTRANE_MONITOR")))
+        fatal_error("PELTRANE_MONITOR must be window, terminal or offscreen");
     if (!graphics_init())
         fatal_error(display_failed);
 
