@@ -2,6 +2,8 @@
 // picture, ink black on white paper, the ink taken as colour INK.
 // Usage: terminal_cells PICTURE.ppm MODE COLS ROWS CELL_WIDTH CELL_HEIGHT INK
 // prints "layout COL ROW COLS ROWS", then one line a cell: "ROW COL CHAR FG BG".
+// With "sixel" after INK: only the sixel picture's place,
+// "layout COL ROW COLS ROWS WIDTH HEIGHT", in cells and pixels.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,7 +16,7 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 8) {
+    if (argc != 8 && argc != 9) {
         std::fprintf(stderr, "usage: terminal_cells PICTURE.ppm MODE COLS ROWS CELL_WIDTH CELL_HEIGHT INK\n");
         return 2;
     }
@@ -44,6 +46,11 @@ int main(int argc, char** argv)
     g.rows = std::atoi(argv[4]);
     g.cell_width = std::atoi(argv[5]);
     g.cell_height = std::atoi(argv[6]);
+    if (argc == 9) {
+        PictureLayout s = picture_layout(TerminalGraphics::sixel, g);
+        std::printf("layout %d %d %d %d %d %d\n", s.col, s.row, s.cols, s.rows, s.width, s.height);
+        return 0;
+    }
     PictureLayout p = picture_layout(TerminalGraphics::symbols, g);
     std::vector<uint8_t> canvas;
     scale_picture(fb, p, canvas);
