@@ -85,4 +85,20 @@ if os.path.exists(saved):
     check(f"symbols: every cell is the saved chart's ({len(differ)} of {len(expected)} differ)",
           len(expected) > 1000 and not differ)
 
+# Every way out gives the terminal back, the pictures removed: Ctrl-C (the
+# break key), SIGTERM and SIGHUP.
+import signal
+for name, how in (("Ctrl-C", "\x03"), ("SIGTERM", signal.SIGTERM), ("SIGHUP", signal.SIGHUP)):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "PELTRANE_MONITOR")}
+    t = ts.Terminal([peltrane, data], "kitty", 80, 30, 8, 16, env, work)
+    t.settle()
+    if isinstance(how, str):
+        t.key(how)
+    else:
+        os.kill(t.pid, how)
+    t.finish()
+    tail = bytes(t.out)[-8192:]
+    check(f"{name}: pictures removed and the screen given back",
+          b"a=d,d=I,i=7101," in tail and tail.rstrip().endswith(b"\x1b[?25h\x1b[?1049l"))
+
 sys.exit(1 if failures else 0)
