@@ -50,9 +50,11 @@ const Monitor* open_monitor(const DisplayMode& mode)
     if (chosen_monitor) {
         if (chosen_monitor->open(mode, why))
             return chosen_monitor;
+        // The user asked for this one: no other in its place, and not the
+        // display-mode message that a failed start otherwise brings.
         std::fprintf(stderr, "%s: cannot show the %s monitor: %s\n", program_invocation_short_name,
                      chosen_monitor->name, why.c_str());
-        return nullptr;
+        std::exit(1);
     }
     if (window_monitor.open(mode, why))
         return &window_monitor;
