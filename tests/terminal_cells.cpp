@@ -2,7 +2,7 @@
 // picture, ink black on white paper, the ink taken as colour INK.
 // Usage: terminal_cells PICTURE.ppm MODE COLS ROWS CELL_WIDTH CELL_HEIGHT INK
 // prints "layout COL ROW COLS ROWS", then one line a cell: "ROW COL CHAR FG BG".
-// With "sixel" after INK: only the sixel picture's place,
+// With "sixel" or "kitty" after INK: only that picture's place,
 // "layout COL ROW COLS ROWS WIDTH HEIGHT", in cells and pixels.
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +47,8 @@ int main(int argc, char** argv)
     g.cell_width = std::atoi(argv[5]);
     g.cell_height = std::atoi(argv[6]);
     if (argc == 9) {
-        PictureLayout s = picture_layout(TerminalGraphics::sixel, g);
+        const std::string way = argv[8];
+        PictureLayout s = picture_layout(way == "kitty" ? TerminalGraphics::kitty : TerminalGraphics::sixel, g);
         std::printf("layout %d %d %d %d %d %d\n", s.col, s.row, s.cols, s.rows, s.width, s.height);
         return 0;
     }
