@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-void symbol_update(TerminalPicture& picture, std::string& out);
-
 namespace {
 
 bool row_changed(const TerminalPicture& picture, int r)

@@ -72,6 +72,8 @@ std::string picture_removal(const TerminalPicture& picture);
 // drawn at the picture's place.
 void kitty_band(const TerminalPicture& picture, int first_row, int last_row, std::string& out);
 void sixel_band(const TerminalPicture& picture, int first_row, int last_row, std::string& out);
+// The symbol cells of picture.canvas that differ from those shown.
+void symbol_update(TerminalPicture& picture, std::string& out);
 
 // The kitty image that holds the picture's cell row.
 constexpr int KITTY_FIRST_ID = 7101;
