@@ -32,6 +32,8 @@ void picture_start(TerminalPicture& picture, TerminalGraphics graphics,
 void picture_update(TerminalPicture& picture, const Framebuffer& fb, std::string& out)
 {
     scale_picture(fb, picture.layout, picture.canvas);
+    if (picture.drawn && picture.canvas == picture.shown_canvas)
+        return;  // as shown: nothing to send, nothing to work out
     if (picture.graphics == TerminalGraphics::symbols) {
         symbol_update(picture, out);
     } else {
