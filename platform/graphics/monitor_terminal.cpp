@@ -79,11 +79,14 @@ TerminalGeometry measure()
 void start_over(TerminalGraphics graphics)
 {
     picture_start(picture, graphics, measure(), palette);
-    // Images that a smaller window no longer shows go too.
-    TerminalPicture all = picture;
+    // Every image a row may have held, so that those a smaller window no
+    // longer shows go too.
+    TerminalPicture all;
+    all.graphics = graphics;
     all.layout.rows = std::min(std::max(picture.geometry.rows, picture.layout.rows), 150);
-    raw_terminal_set_output(enter_screen, picture_removal(all) + leave_screen);
-    write_out(picture_removal(all) + "\033[0m\033[H\033[2J");
+    const std::string removal = picture_removal(all);
+    raw_terminal_set_output(enter_screen, removal + leave_screen);
+    write_out(removal + "\033[0m\033[H\033[2J");
 }
 
 void present_terminal()
