@@ -79,11 +79,13 @@ TerminalGeometry measure()
 void start_over(TerminalGraphics graphics)
 {
     picture_start(picture, graphics, measure(), palette);
-    // Every image a row may have held, so that those a smaller window no
-    // longer shows go too.
+    // Every image a row has held since the start, so that those a smaller
+    // window no longer shows go too.
+    static int most_rows = 0;
+    most_rows = std::min(std::max(most_rows, picture.layout.rows), 150);
     TerminalPicture all;
     all.graphics = graphics;
-    all.layout.rows = std::min(std::max(picture.geometry.rows, picture.layout.rows), 150);
+    all.layout.rows = most_rows;
     const std::string removal = picture_removal(all);
     raw_terminal_set_output(enter_screen, removal + leave_screen);
     write_out(removal + "\033[0m\033[H\033[2J");
