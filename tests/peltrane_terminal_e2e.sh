@@ -111,6 +111,7 @@ check "with status 0" '[ "$(cat status.txt)" = 0 ]'
 start "" sales.me
 sleep 0.5
 tmux -S "$server" send-keys F 1 o u t . m s p Enter Escape
+for _ in $(seq 100); do [ -s out.msp ] && break; sleep 0.1; done
 sleep 0.3
 tmux -S "$server" send-keys C-c
 check "Ctrl-C ends it" 'finished'

@@ -156,7 +156,10 @@ int terminal_key()
 {
     if (!is_open)
         return KEY_NONE;
-    present_terminal();
+    // Keys typed ahead are taken first: the picture is drawn once they run
+    // out, not once for each (a name typed at a prompt, say).
+    if (!raw_terminal_pending())
+        present_terminal();
     return raw_terminal_key(on_resize);
 }
 

@@ -280,6 +280,14 @@ int raw_terminal_key(void (*on_resize)())
     return b;
 }
 
+bool raw_terminal_pending()
+{
+    if (!kept.empty())
+        return true;
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    return terminal_raw && poll(&p, 1, 0) > 0;
+}
+
 int raw_terminal_byte(int timeout_ms)
 {
     return read_byte(timeout_ms, nullptr);

@@ -21,6 +21,9 @@ void raw_terminal_set_output(const std::string& enter, const std::string& leave)
 // each time the terminal's size changes while waiting.
 int raw_terminal_key(void (*on_resize)() = nullptr);
 
+// True when a key is already waiting to be read (typed ahead).
+bool raw_terminal_pending();
+
 // One byte from the terminal within timeout_ms, or -1; for reading answers.
 int raw_terminal_byte(int timeout_ms);
 // Bytes read while looking for answers that were keys: read first by raw_terminal_key.
