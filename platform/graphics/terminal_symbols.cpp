@@ -2,7 +2,9 @@
 // ANSI colours for each cell; only the cells that change are written again.
 #include <chafa.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,9 @@ void symbol_cells(const std::vector<uint8_t>& canvas, const PictureLayout& p,
     chafa_canvas_config_set_geometry(config, p.cols, p.rows);
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    // No adjustment of colours from the whole picture: each cell is then its
+    // own pixels' alone, and a band of rows comes out as in the whole.
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
     chafa_canvas_config_set_symbol_map(config, symbol_map(half_blocks_only));
     ChafaCanvas* chafa = chafa_canvas_new(config);
     chafa_canvas_draw_all_pixels(chafa, CHAFA_PIXEL_RGB8, rgb.data(), width, height, width * 3);
@@ -85,9 +90,33 @@ void symbol_cells(const std::vector<uint8_t>& canvas, const PictureLayout& p,
 void symbol_update(TerminalPicture& picture, std::string& out)
 {
     const PictureLayout& p = picture.layout;
-    std::vector<SymbolCell> cells;
-    symbol_cells(picture.canvas, p, picture.palette, picture.geometry.half_blocks_only, cells);
-    const bool all = !picture.drawn || picture.shown_cells.size() != cells.size();
+    const size_t row_bytes = static_cast<size_t>(p.canvas_width()) * p.sample_height;
+    const bool all = !picture.drawn || picture.shown_canvas.size() != picture.canvas.size() ||
+                     picture.shown_cells.size() != static_cast<size_t>(p.cols) * p.rows;
+    // Only the cell rows from the first changed to the last are worked out
+    // again: a cell's symbol depends on its own pixels alone.
+    int first = 0, last = p.rows - 1;
+    if (!all) {
+        while (first < p.rows && std::memcmp(picture.canvas.data() + first * row_bytes,
+                                             picture.shown_canvas.data() + first * row_bytes,
+                                             row_bytes) == 0)
+            ++first;
+        while (last > first && std::memcmp(picture.canvas.data() + last * row_bytes,
+                                           picture.shown_canvas.data() + last * row_bytes,
+                                           row_bytes) == 0)
+            --last;
+        if (first >= p.rows)
+            return;
+    }
+    PictureLayout band = p;
+    band.rows = last - first + 1;
+    std::vector<uint8_t> band_canvas(picture.canvas.begin() + first * row_bytes,
+                                     picture.canvas.begin() + (last + 1) * row_bytes);
+    std::vector<SymbolCell> band_cells;
+    symbol_cells(band_canvas, band, picture.palette, picture.geometry.half_blocks_only, band_cells);
+    std::vector<SymbolCell> cells = all ? band_cells : picture.shown_cells;
+    if (!all)
+        std::copy(band_cells.begin(), band_cells.end(), cells.begin() + static_cast<size_t>(first) * p.cols);
     int at_row = -1, at_col = -1, fg = -1, bg = -1;
     for (int y = 0; y < p.rows; ++y)
         for (int x = 0; x < p.cols; ++x) {
