@@ -104,7 +104,7 @@ for size, resize in (((100, 40), None), ((100, 40), (70, 25))):
 # break key), SIGTERM and SIGHUP; and a fatal error (a data line too long,
 # found after the screen is on) is written where the user can read it.
 with open(os.path.join(work, "long.me"), "w") as f:
-    f.write("TITLE:" + "x" * 600 + "\n")
+    f.write("TITLE:" + "x" * 100000 + "\n")
 env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "PELTRANE_MONITOR")}
 t = ts.Terminal([peltrane, "long.me"], "kitty", 80, 30, 8, 16, env, work)
 t.settle()
