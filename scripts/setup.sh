@@ -11,12 +11,13 @@ set -euo pipefail
 # Debian's hardening flags (dpkg-buildflags) for optimised builds.
 packages=(
   g++ cmake ninja-build pkg-config dpkg-dev
-  libsdl2-dev libvterm-dev libpng-dev
+  libsdl2-dev libvterm-dev libpng-dev libchafa-dev zlib1g-dev
 )
 for group in "$@"; do
   case "$group" in
     --test) packages+=(libgtest-dev libgmock-dev xvfb xauth tmux python3 strace
-                       mandoc man-db time lintian) ;;
+                       xterm imagemagick libsixel-bin xdotool kitty libgl1-mesa-dri
+                       fonts-dejavu-core mandoc man-db time lintian) ;;
     --bench) packages+=(libbenchmark-dev netpbm gnuplot-nox bc qalc hyperfine python3-scipy) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;
     *) echo "setup.sh: unknown group $group (--test, --bench or --fuzz)" >&2; exit 1 ;;

@@ -52,7 +52,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$revision" ] || fail "Version: $(field Version), expected $revision"
 # Each library once; SDL2 only recommended, as it is loaded for a window only.
 depends="$(field Depends)"
-for lib in libvterm0 libpng16-16 libstdc++6; do
+for lib in libvterm0 libpng16-16 libchafa0 libstdc++6; do
   [ "$(tr ',' '\n' <<<"$depends" | grep -c "^ *$lib\b")" -eq 1 ] || fail "Depends does not name $lib once: $depends"
 done
 [ -z "$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | sort | uniq -d)" ] || fail "Depends repeats a package: $depends"
