@@ -96,5 +96,24 @@ if [ -n "${CORBISAL:-}" ]; then
   [ "$checked" -ge 3 ] || fail "only $checked calculator examples found in corbisal.1"
 fi
 
+# The chart program's example without a user, typed as the page shows it
+# (the examples taken from the source tree instead of the installed copy).
+if [ -n "${PELTRANE:-}" ] && [ -n "${TASSELIN:-}" ]; then
+  mkdir "$work/example" "$work/bin"
+  ln -s "$PELTRANE" "$work/bin/peltrane"
+  ln -s "$TASSELIN" "$work/bin/tasselin"
+  typed=0
+  while IFS= read -r line; do
+    command="${line#\$ }"
+    command="${command//\/usr\/share\/doc\/peltrane-suite\/examples/$SOURCE_DIR/examples}"
+    (cd "$work/example" && PATH="$work/bin:$PATH" env -u DISPLAY -u WAYLAND_DISPLAY \
+      timeout 60 bash -c "$command" </dev/null >"$work/out" 2>&1) ||
+      fail "peltrane.1 example [$line] failed: $(cat "$work/out")"
+    typed=$((typed + 1))
+  done < <(text "$SOURCE_DIR/man/peltrane.1" | sed -n '/^Without a user/,/^\.EE/p' | grep '^\$ ')
+  [ "$typed" -ge 3 ] || fail "peltrane.1: only $typed example commands found"
+  [ -s "$work/example/bar3d.prn" ] || fail "peltrane.1's example made no printer file"
+fi
+
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "manual pages checked"
