@@ -56,13 +56,13 @@ bool begin_replace(const char* target, PendingFile& pending)
     return true;
 }
 
-bool commit_replace(PendingFile& pending)
+bool commit_replace(PendingFile& pending, bool sync_to_disk)
 {
     if (pending.file == nullptr) return false;
     FILE* file = pending.file;
     pending.file = nullptr;
     bool ok = std::fflush(file) == 0 && fchmod(fileno(file), file_mode(pending.target)) == 0 &&
-              fsync(fileno(file)) == 0;
+              (!sync_to_disk || fsync(fileno(file)) == 0);
     if (std::fclose(file) != 0) ok = false;
     if (ok && std::rename(pending.temporary.c_str(), pending.target.c_str()) == 0) return true;
     unlink(pending.temporary.c_str());
