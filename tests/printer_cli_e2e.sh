@@ -145,7 +145,7 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
 fi
 # A header claiming 65535 x 65535 costs no more memory than the file holds.
 if [ -x /usr/bin/time ]; then
-  /usr/bin/time -f %M -o rss "$TASSELIN" huge.msp out.prn >stdout </dev/null
+  /usr/bin/time -f %M -o rss "$TASSELIN" huge.msp out.prn >stdout 2>stderr </dev/null
   [ "$(tail -n 1 rss)" -lt 20000 ] || fail "huge header used $(tail -n 1 rss) KB"
 fi
 run 5 "Error writing file /dev/full: No space left on device" random.msp /dev/full
