@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libvterm-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth tmux python3 strace
-  dpkg-dev mandoc man-db time
+  dpkg-dev mandoc man-db time netpbm
 )
 case "${1:-}" in
   --bench) packages+=(netpbm gnuplot-nox bc qalc hyperfine python3-scipy) ;;
