@@ -2,7 +2,10 @@
 #include "printer/layouts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
+
+#include "printer/band_kernels.h"
 
 namespace {
 
@@ -52,51 +55,64 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
 {
     const uint8_t command[] = {ESC, 'L'};
     std::vector<uint8_t> band(8 * p.row_bytes);
+    const std::vector<uint8_t> paper(p.row_bytes, 0xFF);  // rows below the picture
     for (size_t r = 0; r < p.height; r += 8) {
-        for (size_t c = 0; c < p.row_bytes; ++c) {
-            uint8_t rows[8];
-            for (size_t j = 0; j < 8; ++j)
-                rows[j] = r + j < p.height ? uint8_t(~p.bits[(r + j) * p.row_bytes + c]) : uint8_t(0);
-            transpose_8x8(rows, &band[8 * c]);
-        }
+        const uint8_t* rows[8];
+        for (size_t j = 0; j < 8; ++j) rows[j] = r + j < p.height ? p.bits + (r + j) * p.row_bytes : paper.data();
+        upright_columns(rows, p.row_bytes, band.data());
         send_band(settings, stream, command, sizeof command, band.size(), 1, band.data());
     }
 }
 
 // Both turned layouts: a band is GROUP byte columns wide (1 or 3), from the
 // bottom row of the picture to the top, each printer column sent REPEAT times
-// (2, or 1 in single density). Bands one byte wide are built several at a
-// time in one pass over the rows, so that the picture is read along its rows
-// rather than down a column; their buffers together stay within TILE_BYTES
-// (or one band, if that is larger). Three-byte bands gain nothing from it.
-constexpr size_t TILE_BYTES = 256 * 1024;
-
+// (2, or 1 in single density). Several bands are built in one pass over the
+// rows (TILE of them), so that the picture is read along its rows rather
+// than down a column: 16 one-byte bands (a 16 x 16 byte transpose), or 8
+// three-byte bands from 24 bytes of each row.
 template <size_t GROUP, size_t REPEAT>
 void send_turned_bands(const PrintSettings& settings, const MspPicture& p, PrinterStream& stream,
                        const uint8_t (&command)[3])
 {
+    constexpr size_t TILE = GROUP == 1 ? 16 : 8;
     const size_t columns = p.height * REPEAT;
     const size_t band_bytes = columns * GROUP;
-    size_t tile = TILE_BYTES / band_bytes;
-    const size_t max_tile = GROUP == 1 ? 8 : 1;
-    tile = tile < 1 ? 1 : tile > max_tile ? max_tile : tile;
-    std::vector<uint8_t> bands(tile * band_bytes);
-    for (size_t first = 0; first < p.row_bytes; first += tile * GROUP) {
+    // Bands lie stride apart, with slack: a three-byte column is stored as eight.
+    const size_t stride = band_bytes + 8;
+    std::vector<uint8_t> bands(TILE * stride);
+    for (size_t first = 0; first < p.row_bytes; first += TILE * GROUP) {
         const size_t width = p.row_bytes - first;  // byte columns from here to the right edge
-        const size_t count = std::min(tile, (width + GROUP - 1) / GROUP);
-        for (size_t r = 0; r < p.height; ++r) {
-            const uint8_t* row = p.bits + (p.height - 1 - r) * p.row_bytes + first;
-            for (size_t b = 0; b < count; ++b) {
-                uint8_t column[GROUP];
-                for (size_t g = 0; g < GROUP; ++g)
-                    column[g] = b * GROUP + g < width ? uint8_t(~row[b * GROUP + g]) : uint8_t(0);
-                uint8_t* out = bands.data() + b * band_bytes + r * REPEAT * GROUP;
-                for (size_t t = 0; t < REPEAT; ++t)
-                    for (size_t g = 0; g < GROUP; ++g) *out++ = column[g];
+        const size_t count = std::min(TILE, (width + GROUP - 1) / GROUP);
+        if (GROUP == 1 && count == TILE) {
+            turned_bands_16(p.bits, p.row_bytes, p.height, first, 0, p.height, REPEAT, bands.data(), stride);
+        } else if (GROUP == 3 && width >= TILE * GROUP + 1) {
+            // Whole tiles: four bytes read at each band's place (the fourth
+            // is the next band's), three kept, and eight stored.
+            for (size_t r = 0; r < p.height; ++r) {
+                const uint8_t* row = p.bits + (p.height - 1 - r) * p.row_bytes + first;
+                for (size_t b = 0; b < TILE; ++b) {
+                    uint32_t word;
+                    std::memcpy(&word, row + 3 * b, 4);
+                    uint64_t column = ~uint64_t(word) & 0xFFFFFFu;
+                    if (REPEAT == 2) column |= column << 24;
+                    std::memcpy(bands.data() + b * stride + r * REPEAT * 3, &column, 8);
+                }
+            }
+        } else {
+            for (size_t r = 0; r < p.height; ++r) {
+                const uint8_t* row = p.bits + (p.height - 1 - r) * p.row_bytes + first;
+                for (size_t b = 0; b < count; ++b) {
+                    uint8_t column[GROUP];
+                    for (size_t g = 0; g < GROUP; ++g)
+                        column[g] = b * GROUP + g < width ? uint8_t(~row[b * GROUP + g]) : uint8_t(0);
+                    uint8_t* out = bands.data() + b * stride + r * REPEAT * GROUP;
+                    for (size_t t = 0; t < REPEAT; ++t)
+                        for (size_t g = 0; g < GROUP; ++g) *out++ = column[g];
+                }
             }
         }
         for (size_t b = 0; b < count; ++b)
-            send_band(settings, stream, command, sizeof command, columns, GROUP, bands.data() + b * band_bytes);
+            send_band(settings, stream, command, sizeof command, columns, GROUP, bands.data() + b * stride);
     }
 }
 

@@ -45,7 +45,7 @@ no_temporaries() {
 }
 
 # Printer bytes of each layout and option set.
-for picture in random cga black ones; do
+for picture in random cga black ones wide; do
   for case in "default:" "P:/P" "H:/H" "PD:/P /D" "HD:-h -d" "S0F0:/S0 /F0" "IL24S2:/I /l24 /s2"; do
     tag="${case%%:*}"
     read -r -a opts <<<"${case#*:}"
