@@ -1,38 +1,206 @@
-// Bit and byte transposes for the print layouts.
+// Bit and byte transposes for the print layouts, each producing bytes with
+// the 0x1A rule already applied. AVX2 when the processor has it (chosen once,
+// at the first call), else SSE2, else plain C++.
 #include "printer/band_kernels.h"
 
 #include <cstring>
 
 #include "printer/layouts.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#define BAND_KERNELS_X86 1
+#include <immintrin.h>
 #endif
 
 namespace {
 
-#if defined(__SSE2__)
-// Each 64-bit lane holds one byte column of eight rows, row j in byte j and
-// pixel k in bit 7 - k. Flipping it about the anti-diagonal puts printer
-// column k in byte k with row j in bit 7 - j: the upright column bytes, in
-// order. Three delta swaps of 36, 18 and 9 bits.
-inline __m128i flip_anti_diagonal(__m128i x)
+inline uint8_t fixed_1a(uint8_t byte) { return byte == 0x1A ? uint8_t(0x0A) : byte; }
+
+void upright_tail(const uint8_t* const rows[8], size_t from, size_t row_bytes, uint8_t* out)
 {
-    const __m128i k4 = _mm_set1_epi64x(int64_t(0xF0F0F0F00F0F0F0Full));
-    const __m128i k2 = _mm_set1_epi64x(int64_t(0xCCCC0000CCCC0000ull));
-    const __m128i k1 = _mm_set1_epi64x(int64_t(0xAA00AA00AA00AA00ull));
-    __m128i t = _mm_xor_si128(x, _mm_slli_epi64(x, 36));
-    x = _mm_xor_si128(x, _mm_and_si128(k4, _mm_xor_si128(t, _mm_srli_epi64(x, 36))));
-    t = _mm_and_si128(k2, _mm_xor_si128(x, _mm_slli_epi64(x, 18)));
-    x = _mm_xor_si128(x, _mm_xor_si128(t, _mm_srli_epi64(t, 18)));
-    t = _mm_and_si128(k1, _mm_xor_si128(x, _mm_slli_epi64(x, 9)));
-    x = _mm_xor_si128(x, _mm_xor_si128(t, _mm_srli_epi64(t, 9)));
-    return x;
+    for (size_t c = from; c < row_bytes; ++c) {
+        uint8_t inked[8];
+        for (int j = 0; j < 8; ++j) inked[j] = uint8_t(~rows[j][c]);
+        transpose_8x8(inked, out + 8 * c);
+        for (int k = 0; k < 8; ++k) out[8 * c + k] = fixed_1a(out[8 * c + k]);
+    }
 }
+
+void turned_tail(const uint8_t* bits, size_t row_bytes, size_t height, size_t column, size_t first,
+                 size_t last, size_t repeat, uint8_t* bands, size_t stride)
+{
+    for (size_t r = first; r < last; ++r) {
+        const uint8_t* row = bits + (height - 1 - r) * row_bytes + column;
+        for (size_t b = 0; b < 16; ++b) {
+            uint8_t* out = bands + b * stride + r * repeat;
+            for (size_t t = 0; t < repeat; ++t) out[t] = fixed_1a(uint8_t(~row[b]));
+        }
+    }
+}
+
+#if BAND_KERNELS_X86
+// The same steps at two widths: V is __m128i (SSE2) or __m256i (AVX2, each
+// 128-bit lane doing what one SSE2 register does).
+#define KERNEL_OPS(V, P, W, ATTR)                                                                     \
+    ATTR inline V P##_flip_anti_diagonal(V x)                                                      \
+    {                                                                                              \
+        const V k4 = P##_set1_epi64x(int64_t(0xF0F0F0F00F0F0F0Full));                              \
+        const V k2 = P##_set1_epi64x(int64_t(0xCCCC0000CCCC0000ull));                              \
+        const V k1 = P##_set1_epi64x(int64_t(0xAA00AA00AA00AA00ull));                              \
+        V t = P##_xor_si##W(x, P##_slli_epi64(x, 36));                                             \
+        x = P##_xor_si##W(x, P##_and_si##W(k4, P##_xor_si##W(t, P##_srli_epi64(x, 36))));         \
+        t = P##_and_si##W(k2, P##_xor_si##W(x, P##_slli_epi64(x, 18)));                            \
+        x = P##_xor_si##W(x, P##_xor_si##W(t, P##_srli_epi64(t, 18)));                             \
+        t = P##_and_si##W(k1, P##_xor_si##W(x, P##_slli_epi64(x, 9)));                             \
+        x = P##_xor_si##W(x, P##_xor_si##W(t, P##_srli_epi64(t, 9)));                              \
+        return x;                                                                                  \
+    }                                                                                              \
+    ATTR inline V P##_fix_1a(V x)                                                                  \
+    {                                                                                              \
+        const V eq = P##_cmpeq_epi8(x, P##_set1_epi8(0x1A));                                       \
+        return P##_xor_si##W(x, P##_and_si##W(eq, P##_set1_epi8(0x10)));                           \
+    }                                                                                              \
+    /* Each 64-bit lane of q[i] gets one byte column of eight rows, row j in byte j. */           \
+    ATTR inline void P##_gather_columns(const V r[8], V q[8])                                      \
+    {                                                                                              \
+        V s[8], u[8];                                                                              \
+        for (int j = 0; j < 4; ++j) {                                                              \
+            s[j] = P##_unpacklo_epi8(r[2 * j], r[2 * j + 1]);                                      \
+            s[4 + j] = P##_unpackhi_epi8(r[2 * j], r[2 * j + 1]);                                  \
+        }                                                                                          \
+        for (int h = 0; h < 2; ++h) {                                                              \
+            u[4 * h + 0] = P##_unpacklo_epi16(s[4 * h + 0], s[4 * h + 1]);                         \
+            u[4 * h + 1] = P##_unpackhi_epi16(s[4 * h + 0], s[4 * h + 1]);                         \
+            u[4 * h + 2] = P##_unpacklo_epi16(s[4 * h + 2], s[4 * h + 3]);                         \
+            u[4 * h + 3] = P##_unpackhi_epi16(s[4 * h + 2], s[4 * h + 3]);                         \
+            q[4 * h + 0] = P##_unpacklo_epi32(u[4 * h + 0], u[4 * h + 2]);                         \
+            q[4 * h + 1] = P##_unpackhi_epi32(u[4 * h + 0], u[4 * h + 2]);                         \
+            q[4 * h + 2] = P##_unpacklo_epi32(u[4 * h + 1], u[4 * h + 3]);                         \
+            q[4 * h + 3] = P##_unpackhi_epi32(u[4 * h + 1], u[4 * h + 3]);                         \
+        }                                                                                          \
+    }                                                                                              \
+    /* A 16 x 16 byte transpose: c[i] byte m = l[m] byte i. */                                     \
+    ATTR inline void P##_transpose_16(const V l[16], V c[16])                                      \
+    {                                                                                              \
+        V t[16], u[16], v[16];                                                                     \
+        for (int i = 0; i < 8; ++i) {                                                              \
+            t[i] = P##_unpacklo_epi8(l[2 * i], l[2 * i + 1]);                                      \
+            t[8 + i] = P##_unpackhi_epi8(l[2 * i], l[2 * i + 1]);                                  \
+        }                                                                                          \
+        for (int h = 0; h < 2; ++h)                                                                \
+            for (int i = 0; i < 4; ++i) {                                                          \
+                u[8 * h + i] = P##_unpacklo_epi16(t[8 * h + 2 * i], t[8 * h + 2 * i + 1]);         \
+                u[8 * h + 4 + i] = P##_unpackhi_epi16(t[8 * h + 2 * i], t[8 * h + 2 * i + 1]);     \
+            }                                                                                      \
+        for (int g = 0; g < 4; ++g) {                                                              \
+            v[4 * g + 0] = P##_unpacklo_epi32(u[4 * g + 0], u[4 * g + 1]);                         \
+            v[4 * g + 1] = P##_unpackhi_epi32(u[4 * g + 0], u[4 * g + 1]);                         \
+            v[4 * g + 2] = P##_unpacklo_epi32(u[4 * g + 2], u[4 * g + 3]);                         \
+            v[4 * g + 3] = P##_unpackhi_epi32(u[4 * g + 2], u[4 * g + 3]);                         \
+        }                                                                                          \
+        for (int g = 0; g < 4; ++g) {                                                              \
+            c[4 * g + 0] = P##_unpacklo_epi64(v[4 * g + 0], v[4 * g + 2]);                         \
+            c[4 * g + 1] = P##_unpackhi_epi64(v[4 * g + 0], v[4 * g + 2]);                         \
+            c[4 * g + 2] = P##_unpacklo_epi64(v[4 * g + 1], v[4 * g + 3]);                         \
+            c[4 * g + 3] = P##_unpackhi_epi64(v[4 * g + 1], v[4 * g + 3]);                         \
+        }                                                                                          \
+    }
+
+KERNEL_OPS(__m128i, _mm, 128, )
+#define AVX2 __attribute__((target("avx2")))
+KERNEL_OPS(__m256i, _mm256, 256, AVX2)
 
 inline __m128i load_inked(const uint8_t* p)
 {
     return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(-1));
+}
+
+inline void store(uint8_t* p, __m128i x) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x); }
+
+// Column bytes in order: q[i] holds columns 2i and 2i + 1.
+void upright_sse2(const uint8_t* const rows[8], size_t row_bytes, uint8_t* out, size_t& c)
+{
+    for (; c + 16 <= row_bytes; c += 16) {
+        __m128i r[8], q[8];
+        for (int j = 0; j < 8; ++j) r[j] = load_inked(rows[j] + c);
+        _mm_gather_columns(r, q);
+        for (int i = 0; i < 8; ++i) store(out + 8 * c + 16 * i, _mm_fix_1a(_mm_flip_anti_diagonal(q[i])));
+    }
+}
+
+AVX2 void upright_avx2(const uint8_t* const rows[8], size_t row_bytes, uint8_t* out, size_t& c)
+{
+    const __m256i ones = _mm256_set1_epi8(-1);
+    for (; c + 32 <= row_bytes; c += 32) {
+        __m256i r[8], q[8];
+        for (int j = 0; j < 8; ++j)
+            r[j] = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[j] + c)), ones);
+        _mm256_gather_columns(r, q);
+        for (int i = 0; i < 8; i += 2) {
+            // the low lanes hold columns c..c+15, the high lanes c+16..c+31
+            const __m256i a = _mm256_fix_1a(_mm256_flip_anti_diagonal(q[i]));
+            const __m256i b = _mm256_fix_1a(_mm256_flip_anti_diagonal(q[i + 1]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * c + 16 * i), _mm256_permute2x128_si256(a, b, 0x20));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * (c + 16) + 16 * i),
+                                _mm256_permute2x128_si256(a, b, 0x31));
+        }
+    }
+}
+
+void turned_sse2(const uint8_t* bits, size_t row_bytes, size_t height, size_t column, size_t& r,
+                 size_t last, size_t repeat, uint8_t* bands, size_t stride)
+{
+    for (; r + 16 <= last; r += 16) {
+        __m128i l[16], c[16];
+        for (int m = 0; m < 16; ++m) l[m] = load_inked(bits + (height - 1 - (r + size_t(m))) * row_bytes + column);
+        _mm_transpose_16(l, c);
+        for (size_t b = 0; b < 16; ++b) {
+            const __m128i x = _mm_fix_1a(c[b]);
+            uint8_t* out = bands + b * stride + r * repeat;
+            if (repeat == 1) {
+                store(out, x);
+            } else {
+                store(out, _mm_unpacklo_epi8(x, x));
+                store(out + 16, _mm_unpackhi_epi8(x, x));
+            }
+        }
+    }
+}
+
+// Rows r..r+15 in the low lanes, r+16..r+31 in the high lanes.
+AVX2 void turned_avx2(const uint8_t* bits, size_t row_bytes, size_t height, size_t column, size_t& r,
+                      size_t last, size_t repeat, uint8_t* bands, size_t stride)
+{
+    const __m256i ones = _mm256_set1_epi8(-1);
+    for (; r + 32 <= last; r += 32) {
+        __m256i l[16], c[16];
+        for (int m = 0; m < 16; ++m) {
+            const uint8_t* low = bits + (height - 1 - (r + size_t(m))) * row_bytes + column;
+            const uint8_t* high = bits + (height - 1 - (r + 16 + size_t(m))) * row_bytes + column;
+            const __m256i both = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+            l[m] = _mm256_xor_si256(both, ones);
+        }
+        _mm256_transpose_16(l, c);
+        for (size_t b = 0; b < 16; ++b) {
+            const __m256i x = _mm256_fix_1a(c[b]);
+            uint8_t* out = bands + b * stride + r * repeat;
+            if (repeat == 1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), x);
+            } else {
+                const __m256i lo = _mm256_unpacklo_epi8(x, x), hi = _mm256_unpackhi_epi8(x, x);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(lo, hi, 0x20));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm256_permute2x128_si256(lo, hi, 0x31));
+            }
+        }
+    }
+}
+
+bool has_avx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
 }
 #endif
 
@@ -41,82 +209,20 @@ inline __m128i load_inked(const uint8_t* p)
 void upright_columns(const uint8_t* const rows[8], size_t row_bytes, uint8_t* out)
 {
     size_t c = 0;
-#if defined(__SSE2__)
-    for (; c + 16 <= row_bytes; c += 16) {
-        __m128i r[8];
-        for (int j = 0; j < 8; ++j) r[j] = load_inked(rows[j] + c);
-        // Bytes of rows 0..7 side by side for each column: three unpack stages.
-        __m128i s[8], u[8], q[8];
-        for (int j = 0; j < 4; ++j) {
-            s[j] = _mm_unpacklo_epi8(r[2 * j], r[2 * j + 1]);      // columns 0..7
-            s[4 + j] = _mm_unpackhi_epi8(r[2 * j], r[2 * j + 1]);  // columns 8..15
-        }
-        for (int h = 0; h < 2; ++h) {
-            u[4 * h + 0] = _mm_unpacklo_epi16(s[4 * h + 0], s[4 * h + 1]);  // rows 0..3, 4 columns
-            u[4 * h + 1] = _mm_unpackhi_epi16(s[4 * h + 0], s[4 * h + 1]);
-            u[4 * h + 2] = _mm_unpacklo_epi16(s[4 * h + 2], s[4 * h + 3]);  // rows 4..7
-            u[4 * h + 3] = _mm_unpackhi_epi16(s[4 * h + 2], s[4 * h + 3]);
-            q[4 * h + 0] = _mm_unpacklo_epi32(u[4 * h + 0], u[4 * h + 2]);  // two columns, 8 rows
-            q[4 * h + 1] = _mm_unpackhi_epi32(u[4 * h + 0], u[4 * h + 2]);
-            q[4 * h + 2] = _mm_unpacklo_epi32(u[4 * h + 1], u[4 * h + 3]);
-            q[4 * h + 3] = _mm_unpackhi_epi32(u[4 * h + 1], u[4 * h + 3]);
-        }
-        for (int i = 0; i < 8; ++i)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * c + 16 * i), flip_anti_diagonal(q[i]));
-    }
+#if BAND_KERNELS_X86
+    if (has_avx2()) upright_avx2(rows, row_bytes, out, c);
+    upright_sse2(rows, row_bytes, out, c);
 #endif
-    for (; c < row_bytes; ++c) {
-        uint8_t inked[8];
-        for (int j = 0; j < 8; ++j) inked[j] = uint8_t(~rows[j][c]);
-        transpose_8x8(inked, out + 8 * c);
-    }
+    upright_tail(rows, c, row_bytes, out);
 }
 
 void turned_bands_16(const uint8_t* bits, size_t row_bytes, size_t height, size_t column,
                      size_t first, size_t last, size_t repeat, uint8_t* bands, size_t stride)
 {
     size_t r = first;
-#if defined(__SSE2__)
-    for (; r + 16 <= last; r += 16) {
-        __m128i l[16], t[16], u[16], v[16];
-        for (int m = 0; m < 16; ++m) l[m] = load_inked(bits + (height - 1 - (r + m)) * row_bytes + column);
-        for (int i = 0; i < 8; ++i) {
-            t[i] = _mm_unpacklo_epi8(l[2 * i], l[2 * i + 1]);
-            t[8 + i] = _mm_unpackhi_epi8(l[2 * i], l[2 * i + 1]);
-        }
-        // u[4g + i]: columns 4g..4g+3, rows 4i..4i+3
-        for (int h = 0; h < 2; ++h)
-            for (int i = 0; i < 4; ++i) {
-                u[8 * h + i] = _mm_unpacklo_epi16(t[8 * h + 2 * i], t[8 * h + 2 * i + 1]);
-                u[8 * h + 4 + i] = _mm_unpackhi_epi16(t[8 * h + 2 * i], t[8 * h + 2 * i + 1]);
-            }
-        for (int g = 0; g < 4; ++g) {
-            v[4 * g + 0] = _mm_unpacklo_epi32(u[4 * g + 0], u[4 * g + 1]);
-            v[4 * g + 1] = _mm_unpackhi_epi32(u[4 * g + 0], u[4 * g + 1]);
-            v[4 * g + 2] = _mm_unpacklo_epi32(u[4 * g + 2], u[4 * g + 3]);
-            v[4 * g + 3] = _mm_unpackhi_epi32(u[4 * g + 2], u[4 * g + 3]);
-        }
-        for (int g = 0; g < 4; ++g) {
-            const __m128i columns[4] = {
-                _mm_unpacklo_epi64(v[4 * g + 0], v[4 * g + 2]), _mm_unpackhi_epi64(v[4 * g + 0], v[4 * g + 2]),
-                _mm_unpacklo_epi64(v[4 * g + 1], v[4 * g + 3]), _mm_unpackhi_epi64(v[4 * g + 1], v[4 * g + 3])};
-            for (int k = 0; k < 4; ++k) {
-                uint8_t* out = bands + size_t(4 * g + k) * stride + r * repeat;
-                if (repeat == 1) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), columns[k]);
-                } else {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(columns[k], columns[k]));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(columns[k], columns[k]));
-                }
-            }
-        }
-    }
+#if BAND_KERNELS_X86
+    if (has_avx2()) turned_avx2(bits, row_bytes, height, column, r, last, repeat, bands, stride);
+    turned_sse2(bits, row_bytes, height, column, r, last, repeat, bands, stride);
 #endif
-    for (; r < last; ++r) {
-        const uint8_t* row = bits + (height - 1 - r) * row_bytes + column;
-        for (size_t b = 0; b < 16; ++b) {
-            uint8_t* out = bands + b * stride + r * repeat;
-            for (size_t t = 0; t < repeat; ++t) out[t] = uint8_t(~row[b]);
-        }
-    }
+    turned_tail(bits, row_bytes, height, column, r, last, repeat, bands, stride);
 }

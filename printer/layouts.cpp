@@ -12,11 +12,9 @@ namespace {
 constexpr uint8_t ESC = 0x1B;
 
 // 0x1A is the end-of-file mark of DOS character devices, so it is never sent
-// as a data byte: it goes out as 0x0A, dropping one dot of that column.
-void apply_1a_rule(uint8_t* data, size_t n)
-{
-    for (size_t i = 0; i < n; ++i) data[i] = data[i] == 0x1A ? uint8_t(0x0A) : data[i];
-}
+// as a data byte: it goes out as 0x0A, dropping one dot of that column. Every
+// producer of band data applies it (the kernels as they store).
+inline uint8_t fixed_1a(uint8_t byte) { return byte == 0x1A ? uint8_t(0x0A) : byte; }
 
 void send_setup(const PrintSettings& settings, PrinterStream& stream)
 {
@@ -33,11 +31,10 @@ void send_setup(const PrintSettings& settings, PrinterStream& stream)
 // One band: margin, graphics command(s) holding the data, CR and LF. A band
 // wider than one command's count is continued by further commands on the line.
 void send_band(const PrintSettings& settings, PrinterStream& stream, const uint8_t* command,
-               size_t command_length, size_t columns, size_t bytes_per_column, uint8_t* data)
+               size_t command_length, size_t columns, size_t bytes_per_column, const uint8_t* data)
 {
     static const std::vector<uint8_t> spaces(32767, ' ');
     if (settings.margin_spaces > 0) put_bytes(stream, spaces.data(), size_t(settings.margin_spaces));
-    apply_1a_rule(data, columns * bytes_per_column);
     do {
         size_t part = columns < MAX_GRAPHICS_COLUMNS ? columns : MAX_GRAPHICS_COLUMNS;
         put_bytes(stream, command, command_length);
@@ -85,15 +82,14 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
         const size_t count = std::min(TILE, (width + GROUP - 1) / GROUP);
         if (GROUP == 1 && count == TILE) {
             turned_bands_16(p.bits, p.row_bytes, p.height, first, 0, p.height, REPEAT, bands.data(), stride);
-        } else if (GROUP == 3 && width >= TILE * GROUP + 1) {
-            // Whole tiles: four bytes read at each band's place (the fourth
-            // is the next band's), three kept, and eight stored.
+        } else if (GROUP == 3 && count == TILE) {
+            // Whole tiles: each column's three bytes (twice) stored as eight.
             for (size_t r = 0; r < p.height; ++r) {
                 const uint8_t* row = p.bits + (p.height - 1 - r) * p.row_bytes + first;
                 for (size_t b = 0; b < TILE; ++b) {
-                    uint32_t word;
-                    std::memcpy(&word, row + 3 * b, 4);
-                    uint64_t column = ~uint64_t(word) & 0xFFFFFFu;
+                    const uint8_t* d = row + 3 * b;
+                    uint64_t column = uint64_t(fixed_1a(uint8_t(~d[0]))) | uint64_t(fixed_1a(uint8_t(~d[1]))) << 8 |
+                                      uint64_t(fixed_1a(uint8_t(~d[2]))) << 16;
                     if (REPEAT == 2) column |= column << 24;
                     std::memcpy(bands.data() + b * stride + r * REPEAT * 3, &column, 8);
                 }
@@ -104,7 +100,7 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
                 for (size_t b = 0; b < count; ++b) {
                     uint8_t column[GROUP];
                     for (size_t g = 0; g < GROUP; ++g)
-                        column[g] = b * GROUP + g < width ? uint8_t(~row[b * GROUP + g]) : uint8_t(0);
+                        column[g] = b * GROUP + g < width ? fixed_1a(uint8_t(~row[b * GROUP + g])) : uint8_t(0);
                     uint8_t* out = bands.data() + b * stride + r * REPEAT * GROUP;
                     for (size_t t = 0; t < REPEAT; ++t)
                         for (size_t g = 0; g < GROUP; ++g) *out++ = column[g];

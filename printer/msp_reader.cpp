@@ -24,10 +24,17 @@ bool read_header(PictureSource& source)
     return true;
 }
 
-// Version 1: the rows as stored, read in steps as large as the room allows.
+// Version 1: the rows as stored, in place in a regular file that holds them
+// all (reading them would cost a copy and fresh memory for every page), else
+// read in steps as large as the room allows.
 bool read_plain_rows(PictureSource& source)
 {
     const size_t total = source.height * source.row_bytes;
+    source.mapped_bits = map_source(source, total);
+    if (source.mapped_bits) {
+        source.bits = {};  // the room set aside is not needed
+        return true;
+    }
     size_t got = source.bits.size();
     while (got < total) {
         size_t step = std::max(source.bits.capacity(), got + 64 * 1024);

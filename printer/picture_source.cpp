@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include "printer/msp_reader.h"
@@ -79,6 +80,27 @@ bool reserve_picture_bitmap(PictureSource& source)
         return false;
     }
     return true;
+}
+
+PictureSource::~PictureSource()
+{
+    if (mapping) munmap(mapping, mapping_length);
+}
+
+const uint8_t* map_source(PictureSource& source, size_t n)
+{
+    if (source.prefix_used != source.prefix_length) return nullptr;
+    struct stat info;
+    const long position = std::ftell(source.file);
+    const int fd = fileno(source.file);
+    if (fd < 0 || position < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    if (info.st_size < position || size_t(info.st_size - position) < n || n == 0) return nullptr;
+    const size_t length = size_t(position) + n;
+    void* mapping = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (mapping == MAP_FAILED) return nullptr;
+    source.mapping = mapping;
+    source.mapping_length = length;
+    return static_cast<const uint8_t*>(mapping) + position;
 }
 
 void grow_bitmap(PictureSource& source, size_t n)

@@ -20,12 +20,21 @@ struct PictureSource {
     const PictureFormat* format = nullptr;
     size_t width = 0, height = 0, row_bytes = 0;
     std::vector<uint8_t> bits;  // height rows of row_bytes, top row first, 1 = paper
+    const uint8_t* mapped_bits = nullptr;  // the rows in place in a mapped file, or none
+    // The rows, wherever they are.
+    const uint8_t* rows() const { return mapped_bits ? mapped_bits : bits.data(); }
     std::string reason;         // why the last step failed, when there is more to say
     // What a format keeps between reading its header and its bitmap.
     struct State {
         virtual ~State() = default;
     };
     std::unique_ptr<State> state;
+    void* mapping = nullptr;
+    size_t mapping_length = 0;
+    PictureSource() = default;
+    PictureSource(const PictureSource&) = delete;
+    PictureSource& operator=(const PictureSource&) = delete;
+    ~PictureSource();
 };
 
 // One picture format: how it is recognised and read in two steps.
@@ -56,6 +65,10 @@ size_t read_source(PictureSource& source, void* bytes, size_t n);
 int read_source_byte(PictureSource& source);
 // Bytes left in the file when it is a regular file; SIZE_MAX otherwise.
 size_t source_bytes_left(const PictureSource& source);
+// The rest of a regular file from its current place, mapped read-only into
+// memory, when it holds at least n bytes: the rows are then used where they
+// are, neither copied nor given memory of their own. Null otherwise.
+const uint8_t* map_source(PictureSource& source, size_t n);
 // Makes the bitmap hold at least n bytes, growing in bounded steps so that a
 // header claiming a huge picture costs memory only as its bytes arrive.
 void grow_bitmap(PictureSource& source, size_t n);

@@ -85,7 +85,7 @@ int read_bitmap(const char* name, PictureSource& source, std::string& message)
 
 MspPicture picture_of(const PictureSource& source)
 {
-    return MspPicture{source.height, source.row_bytes, source.bits.data()};
+    return MspPicture{source.height, source.row_bytes, source.rows()};
 }
 
 // The whole of a printer file, for the preview.
