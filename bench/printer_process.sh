@@ -52,17 +52,19 @@ def write_pbm(name, w, h, rows):  # PBM: 1 = black, the MSP's inverse
     return path
 
 def spawn(argv, stdout):
-    """One run with as little of our own overhead as possible: posix_spawn,
-    output to a file on disk (truncated by the shell for cat, as a user does)."""
-    fd = os.open(stdout, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644) if stdout else os.open(os.devnull, os.O_WRONLY)
-    null = os.open(os.devnull, os.O_RDONLY)
+    """One run with as little of our own overhead as possible: posix_spawn;
+    a cat opens its output itself, truncating it, as after "cat ... > out" in
+    a shell (ext4 then flushes the file when it is closed, as it does when
+    tasselin renames its new file over the old one)."""
+    actions = [(os.POSIX_SPAWN_OPEN, 0, os.devnull, os.O_RDONLY, 0)]
+    if stdout:
+        actions.append((os.POSIX_SPAWN_OPEN, 1, stdout, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644))
+    else:
+        actions.append((os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0))
     t = time.perf_counter()
-    pid = os.posix_spawnp(argv[0], argv, os.environ,
-                          file_actions=[(os.POSIX_SPAWN_DUP2, null, 0), (os.POSIX_SPAWN_DUP2, fd, 1)])
+    pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions)
     _, status = os.waitpid(pid, 0)
     elapsed = time.perf_counter() - t
-    os.close(fd)
-    os.close(null)
     if status != 0:
         raise SystemExit(f"{argv} failed")
     return elapsed

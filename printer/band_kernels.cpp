@@ -197,6 +197,79 @@ AVX2 void turned_avx2(const uint8_t* bits, size_t row_bytes, size_t height, size
     }
 }
 
+// The three-byte columns of a turned 24-dot band, in stream order: byte p
+// of 16 rows' worth (48 bytes, or 96 with each column twice) comes from
+// transposed column p % 3 (or p % 6 % 3) at row p / 3 (p / 6). For output
+// vector k and source column g, the shuffle that picks its bytes.
+struct Interleave {
+    uint8_t single[3][3][16];
+    uint8_t twice[6][3][16];
+    Interleave()
+    {
+        for (int k = 0; k < 6; ++k)
+            for (int g = 0; g < 3; ++g)
+                for (int i = 0; i < 16; ++i) {
+                    const int p = 16 * k + i;
+                    if (k < 3) single[k][g][i] = p % 3 == g ? uint8_t(p / 3) : uint8_t(0x80);
+                    twice[k][g][i] = p % 6 % 3 == g ? uint8_t(p / 6) : uint8_t(0x80);
+                }
+    }
+};
+
+AVX2 inline void put(uint8_t* p, __m256i x) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x); }
+
+AVX2 inline __m256i pick(const uint8_t (&masks)[3][16], const __m256i c[3])
+{
+    __m256i x = _mm256_setzero_si256();
+    for (int g = 0; g < 3; ++g) {
+        const __m256i mask = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(masks[g])));
+        x = _mm256_or_si256(x, _mm256_shuffle_epi8(c[g], mask));
+    }
+    return x;
+}
+
+// Rows r..r+15 in the low lanes, r+16..r+31 in the high lanes: three 16 x 16
+// transposes give the 48 byte columns, interleaved three by three per band.
+AVX2 void turned24_avx2(const uint8_t* bits, size_t row_bytes, size_t height, size_t column, size_t& r,
+                        size_t last, size_t repeat, uint8_t* bands, size_t stride)
+{
+    static const Interleave interleave;
+    const __m256i ones = _mm256_set1_epi8(-1);
+    for (; r + 32 <= last; r += 32) {
+        __m256i c[48];
+        for (int part = 0; part < 3; ++part) {
+            __m256i l[16];
+            for (int m = 0; m < 16; ++m) {
+                const uint8_t* low = bits + (height - 1 - (r + size_t(m))) * row_bytes + column + 16 * part;
+                const uint8_t* high = bits + (height - 1 - (r + 16 + size_t(m))) * row_bytes + column + 16 * part;
+                const __m256i both = _mm256_inserti128_si256(
+                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+                l[m] = _mm256_xor_si256(both, ones);
+            }
+            _mm256_transpose_16(l, c + 16 * part);
+        }
+        for (size_t b = 0; b < 16; ++b) {
+            const __m256i band[3] = {_mm256_fix_1a(c[3 * b]), _mm256_fix_1a(c[3 * b + 1]), _mm256_fix_1a(c[3 * b + 2])};
+            uint8_t* out = bands + b * stride + 3 * r * repeat;
+            if (repeat == 1) {
+                const __m256i o0 = pick(interleave.single[0], band), o1 = pick(interleave.single[1], band),
+                              o2 = pick(interleave.single[2], band);
+                put(out, _mm256_permute2x128_si256(o0, o1, 0x20));
+                put(out + 32, _mm256_permute2x128_si256(o2, o0, 0x30));
+                put(out + 64, _mm256_permute2x128_si256(o1, o2, 0x31));
+            } else {
+                __m256i d[6];
+                for (int k = 0; k < 6; ++k) d[k] = pick(interleave.twice[k], band);
+                for (int k = 0; k < 6; k += 2) {
+                    put(out + 16 * k, _mm256_permute2x128_si256(d[k], d[k + 1], 0x20));
+                    put(out + 96 + 16 * k, _mm256_permute2x128_si256(d[k], d[k + 1], 0x31));
+                }
+            }
+        }
+    }
+}
+
 bool has_avx2()
 {
     static const bool avx2 = __builtin_cpu_supports("avx2");
@@ -225,4 +298,21 @@ void turned_bands_16(const uint8_t* bits, size_t row_bytes, size_t height, size_
     turned_sse2(bits, row_bytes, height, column, r, last, repeat, bands, stride);
 #endif
     turned_tail(bits, row_bytes, height, column, r, last, repeat, bands, stride);
+}
+
+void turned24_bands_16(const uint8_t* bits, size_t row_bytes, size_t height, size_t column,
+                       size_t first, size_t last, size_t repeat, uint8_t* bands, size_t stride)
+{
+    size_t r = first;
+#if BAND_KERNELS_X86
+    if (has_avx2()) turned24_avx2(bits, row_bytes, height, column, r, last, repeat, bands, stride);
+#endif
+    for (; r < last; ++r) {
+        const uint8_t* row = bits + (height - 1 - r) * row_bytes + column;
+        for (size_t b = 0; b < 16; ++b) {
+            uint8_t* out = bands + b * stride + 3 * r * repeat;
+            for (size_t t = 0; t < repeat; ++t)
+                for (size_t g = 0; g < 3; ++g) *out++ = fixed_1a(uint8_t(~row[3 * b + g]));
+        }
+    }
 }

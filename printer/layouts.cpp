@@ -63,30 +63,44 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
 
 // Both turned layouts: a band is GROUP byte columns wide (1 or 3), from the
 // bottom row of the picture to the top, each printer column sent REPEAT times
-// (2, or 1 in single density). Several bands are built in one pass over the
-// rows (TILE of them), so that the picture is read along its rows rather
-// than down a column: 16 one-byte bands (a 16 x 16 byte transpose), or 8
-// three-byte bands from 24 bytes of each row.
+// (2, or 1 in single density). The bands of a whole stretch of each row are
+// built in one pass over the rows (TILE of them: 64 one-byte bands, a cache
+// line of each row, as four 16 x 16 byte transposes on blocks of rows; or 16
+// three-byte bands from three such transposes), so that the bytes fetched
+// are used.
 template <size_t GROUP, size_t REPEAT>
 void send_turned_bands(const PrintSettings& settings, const MspPicture& p, PrinterStream& stream,
                        const uint8_t (&command)[3])
 {
-    constexpr size_t TILE = GROUP == 1 ? 16 : 8;
+    constexpr size_t TILE = GROUP == 1 ? 64 : 16;
+    constexpr size_t ROW_BLOCK = 64;
     const size_t columns = p.height * REPEAT;
     const size_t band_bytes = columns * GROUP;
     // Bands lie stride apart, with slack: a three-byte column is stored as eight.
     const size_t stride = band_bytes + 8;
-    std::vector<uint8_t> bands(TILE * stride);
+    const size_t tile = std::min(TILE, (p.row_bytes + GROUP - 1) / GROUP);
+    std::vector<uint8_t> bands(tile * stride);
     for (size_t first = 0; first < p.row_bytes; first += TILE * GROUP) {
         const size_t width = p.row_bytes - first;  // byte columns from here to the right edge
         const size_t count = std::min(TILE, (width + GROUP - 1) / GROUP);
-        if (GROUP == 1 && count == TILE) {
-            turned_bands_16(p.bits, p.row_bytes, p.height, first, 0, p.height, REPEAT, bands.data(), stride);
-        } else if (GROUP == 3 && count == TILE) {
-            // Whole tiles: each column's three bytes (twice) stored as eight.
+        size_t fast = 0;  // bands built by the fast path; the rest one byte at a time
+        if (GROUP == 1) {
+            fast = count / 16 * 16;
+            for (size_t r = 0; r < p.height; r += ROW_BLOCK)
+                for (size_t b = 0; b < fast; b += 16)
+                    turned_bands_16(p.bits, p.row_bytes, p.height, first + b, r, std::min(p.height, r + ROW_BLOCK),
+                                    REPEAT, bands.data() + b * stride, stride);
+        } else if (count == TILE && width >= 3 * TILE) {
+            fast = TILE;
+            for (size_t r = 0; r < p.height; r += ROW_BLOCK)
+                turned24_bands_16(p.bits, p.row_bytes, p.height, first, r, std::min(p.height, r + ROW_BLOCK), REPEAT,
+                                  bands.data(), stride);
+        } else {
+            fast = std::min(count, width / 3);  // bands with all three bytes in the picture
             for (size_t r = 0; r < p.height; ++r) {
                 const uint8_t* row = p.bits + (p.height - 1 - r) * p.row_bytes + first;
-                for (size_t b = 0; b < TILE; ++b) {
+                for (size_t b = 0; b < fast; ++b) {
+                    // three bytes (twice) stored as eight
                     const uint8_t* d = row + 3 * b;
                     uint64_t column = uint64_t(fixed_1a(uint8_t(~d[0]))) | uint64_t(fixed_1a(uint8_t(~d[1]))) << 8 |
                                       uint64_t(fixed_1a(uint8_t(~d[2]))) << 16;
@@ -94,10 +108,11 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
                     std::memcpy(bands.data() + b * stride + r * REPEAT * 3, &column, 8);
                 }
             }
-        } else {
+        }
+        if (fast < count) {
             for (size_t r = 0; r < p.height; ++r) {
                 const uint8_t* row = p.bits + (p.height - 1 - r) * p.row_bytes + first;
-                for (size_t b = 0; b < count; ++b) {
+                for (size_t b = fast; b < count; ++b) {
                     uint8_t column[GROUP];
                     for (size_t g = 0; g < GROUP; ++g)
                         column[g] = b * GROUP + g < width ? fixed_1a(uint8_t(~row[b * GROUP + g])) : uint8_t(0);
