@@ -167,31 +167,31 @@ void turned_sse2(const uint8_t* bits, size_t row_bytes, size_t height, size_t co
     }
 }
 
-// Rows r..r+15 in the low lanes, r+16..r+31 in the high lanes.
+// Thirty-two bands at once, sixteen rows at a time: 32 bytes of each row, the
+// low lanes bands 0..15, the high lanes bands 16..31, so that a row's cache
+// line is fetched once for all its bands.
 AVX2 void turned_avx2(const uint8_t* bits, size_t row_bytes, size_t height, size_t column, size_t& r,
                       size_t last, size_t repeat, uint8_t* bands, size_t stride)
 {
     const __m256i ones = _mm256_set1_epi8(-1);
-    for (; r + 32 <= last; r += 32) {
+    for (; r + 16 <= last; r += 16) {
         __m256i l[16], c[16];
         for (int m = 0; m < 16; ++m) {
-            const uint8_t* low = bits + (height - 1 - (r + size_t(m))) * row_bytes + column;
-            const uint8_t* high = bits + (height - 1 - (r + 16 + size_t(m))) * row_bytes + column;
-            const __m256i both = _mm256_inserti128_si256(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
-            l[m] = _mm256_xor_si256(both, ones);
+            const uint8_t* row = bits + (height - 1 - (r + size_t(m))) * row_bytes + column;
+            l[m] = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), ones);
         }
         _mm256_transpose_16(l, c);
         for (size_t b = 0; b < 16; ++b) {
             const __m256i x = _mm256_fix_1a(c[b]);
-            uint8_t* out = bands + b * stride + r * repeat;
+            uint8_t* low = bands + b * stride + r * repeat;
+            uint8_t* high = bands + (b + 16) * stride + r * repeat;
             if (repeat == 1) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), x);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(low), _mm256_castsi256_si128(x));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(high), _mm256_extracti128_si256(x, 1));
             } else {
                 const __m256i lo = _mm256_unpacklo_epi8(x, x), hi = _mm256_unpackhi_epi8(x, x);
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(lo, hi, 0x20));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm256_permute2x128_si256(lo, hi, 0x31));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(low), _mm256_permute2x128_si256(lo, hi, 0x20));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(high), _mm256_permute2x128_si256(lo, hi, 0x31));
             }
         }
     }
@@ -294,10 +294,21 @@ void turned_bands_16(const uint8_t* bits, size_t row_bytes, size_t height, size_
 {
     size_t r = first;
 #if BAND_KERNELS_X86
-    if (has_avx2()) turned_avx2(bits, row_bytes, height, column, r, last, repeat, bands, stride);
     turned_sse2(bits, row_bytes, height, column, r, last, repeat, bands, stride);
 #endif
     turned_tail(bits, row_bytes, height, column, r, last, repeat, bands, stride);
+}
+
+void turned_bands_32(const uint8_t* bits, size_t row_bytes, size_t height, size_t column,
+                     size_t first, size_t last, size_t repeat, uint8_t* bands, size_t stride)
+{
+    size_t r = first;
+#if BAND_KERNELS_X86
+    if (has_avx2()) turned_avx2(bits, row_bytes, height, column, r, last, repeat, bands, stride);
+#endif
+    for (size_t half = 0; half < 2; ++half)
+        turned_bands_16(bits, row_bytes, height, column + 16 * half, r, last, repeat, bands + 16 * half * stride,
+                        stride);
 }
 
 void turned24_bands_16(const uint8_t* bits, size_t row_bytes, size_t height, size_t column,

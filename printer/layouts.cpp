@@ -86,10 +86,16 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
         size_t fast = 0;  // bands built by the fast path; the rest one byte at a time
         if (GROUP == 1) {
             fast = count / 16 * 16;
-            for (size_t r = 0; r < p.height; r += ROW_BLOCK)
-                for (size_t b = 0; b < fast; b += 16)
-                    turned_bands_16(p.bits, p.row_bytes, p.height, first + b, r, std::min(p.height, r + ROW_BLOCK),
-                                    REPEAT, bands.data() + b * stride, stride);
+            for (size_t r = 0; r < p.height; r += ROW_BLOCK) {
+                const size_t end = std::min(p.height, r + ROW_BLOCK);
+                size_t b = 0;
+                for (; b + 32 <= fast; b += 32)
+                    turned_bands_32(p.bits, p.row_bytes, p.height, first + b, r, end, REPEAT,
+                                    bands.data() + b * stride, stride);
+                for (; b < fast; b += 16)
+                    turned_bands_16(p.bits, p.row_bytes, p.height, first + b, r, end, REPEAT,
+                                    bands.data() + b * stride, stride);
+            }
         } else if (count == TILE && width >= 3 * TILE) {
             fast = TILE;
             for (size_t r = 0; r < p.height; r += ROW_BLOCK)
