@@ -1,6 +1,8 @@
 // Temporary file beside the target, renamed over it when complete.
 #include "platform/dos/replace_file.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,26 @@ mode_t file_mode(const std::string& target)
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// Swaps the new file with an old regular file in one step and removes the old
+// one. ext4 flushes a file renamed over another to disk at once (the safety
+// net for programs that do not sync); bytes that need no sync are spared
+// that cost. False, nothing changed, when there is no old regular file to
+// swap with or the file system cannot swap.
+bool exchange_with_old(const PendingFile& pending)
+{
+    const char* temporary = pending.temporary.c_str();
+    const char* target = pending.target.c_str();
+    if (renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_EXCHANGE) != 0) return false;
+    struct stat old;
+    if (lstat(temporary, &old) == 0 && S_ISREG(old.st_mode)) {
+        unlink(temporary);
+        return true;
+    }
+    // Something other than a file took the old one's place meanwhile: put it back.
+    renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_EXCHANGE);
+    return false;
 }
 
 }  // namespace
@@ -64,6 +86,7 @@ bool commit_replace(PendingFile& pending, bool sync_to_disk)
     bool ok = std::fflush(file) == 0 && fchmod(fileno(file), file_mode(pending.target)) == 0 &&
               (!sync_to_disk || fsync(fileno(file)) == 0);
     if (std::fclose(file) != 0) ok = false;
+    if (ok && !sync_to_disk && exchange_with_old(pending)) return true;
     if (ok && std::rename(pending.temporary.c_str(), pending.target.c_str()) == 0) return true;
     unlink(pending.temporary.c_str());
     return false;
