@@ -76,8 +76,10 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
     constexpr size_t ROW_BLOCK = 64;
     const size_t columns = p.height * REPEAT;
     const size_t band_bytes = columns * GROUP;
-    // Bands lie stride apart, with slack: a three-byte column is stored as eight.
-    const size_t stride = band_bytes + 8;
+    // Bands lie stride apart, with slack (a three-byte column is stored as
+    // eight), a cache line more than a whole number of lines: bands a power
+    // of two apart would meet in the same few cache sets.
+    const size_t stride = (band_bytes + 8 + 63) / 64 * 64 + 64;
     const size_t tile = std::min(TILE, (p.row_bytes + GROUP - 1) / GROUP);
     std::vector<uint8_t> bands(tile * stride);
     for (size_t first = 0; first < p.row_bytes; first += TILE * GROUP) {
