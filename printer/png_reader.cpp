@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -32,6 +33,13 @@ void on_error(png_structp png, png_const_charp text)
 }
 
 void on_warning(png_structp, png_const_charp) {}
+
+// libpng's own words, except for the end of the file, said as for every format.
+std::string png_reason(const PngState& state, const char* at_end)
+{
+    if (std::strcmp(state.error, "Read Error") == 0 || state.error[0] == '\0') return at_end;
+    return state.error;
+}
 
 // Kept free of C++ objects: libpng reports errors by longjmp back here.
 bool read_info(PngState* state, FILE* file, png_uint_32* width, png_uint_32* height)
@@ -77,7 +85,7 @@ bool read_header(PictureSource& source)
     if (s->info == nullptr) return false;
     png_uint_32 width = 0, height = 0;
     if (!read_info(s, source.file, &width, &height)) {
-        source.reason = s->error[0] ? s->error : "not a PNG picture we can read";
+        source.reason = png_reason(*s, "it is too short to be a picture");
         return false;
     }
     source.width = width;
@@ -106,7 +114,7 @@ bool read_bitmap(PictureSource& source)
         std::vector<png_bytep> rows(source.height);
         for (size_t y = 0; y < source.height; ++y) rows[y] = image.data() + y * line;
         if (!read_rows(s, rows.data(), 0, png_uint_32(source.height))) {
-            source.reason = s->error;
+            source.reason = png_reason(*s, "");
             return false;
         }
         grow_bitmap(source, source.height * source.row_bytes);
@@ -118,7 +126,7 @@ bool read_bitmap(PictureSource& source)
     png_bytep row = grey.data();
     for (size_t y = 0; y < source.height; ++y) {
         if (!read_rows(s, &row, 0, 1)) {
-            source.reason = s->error;
+            source.reason = png_reason(*s, "");
             return false;
         }
         grow_bitmap(source, (y + 1) * source.row_bytes);

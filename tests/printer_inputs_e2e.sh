@@ -52,7 +52,7 @@ printf 'P4\n10\n' >nosize.pbm
 printf 'P1\n4 1\n1 0 x 1\n' >letter.pbm
 head -c 50 pic.v2.msp >cut.v2.msp
 printf 'old' >old.prn
-for case in "cut.png:4:Error reading file cut.png: " "cut.pbm:4:Error reading file cut.pbm: it ends before the picture does" \
+for case in "cut.png:4:Error reading file cut.png: it ends before the picture does" "cut.pbm:4:Error reading file cut.pbm: it ends before the picture does" \
             "nosize.pbm:1:Could not open nosize.pbm: not a valid PBM header" \
             "letter.pbm:4:Error reading file letter.pbm: it ends before the picture does" \
             "cut.v2.msp:4:Error reading file cut.v2.msp: it ends before the picture does"; do
