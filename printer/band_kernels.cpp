@@ -167,33 +167,35 @@ void turned_sse2(const uint8_t* bits, size_t row_bytes, size_t height, size_t co
     }
 }
 
-// Thirty-two bands at once, sixteen rows at a time: 32 bytes of each row, the
-// low lanes bands 0..15, the high lanes bands 16..31, so that a row's cache
-// line is fetched once for all its bands.
+// Sixty-four bands at once, sixteen rows at a time: a whole cache line of
+// each row in two 32-byte loads; in each, the low lanes give bands 0..15 (or
+// 32..47), the high lanes bands 16..31 (48..63).
 AVX2 void turned_avx2(const uint8_t* bits, size_t row_bytes, size_t height, size_t column, size_t& r,
                       size_t last, size_t repeat, uint8_t* bands, size_t stride)
 {
     const __m256i ones = _mm256_set1_epi8(-1);
     for (; r + 16 <= last; r += 16) {
-        __m256i l[16], c[16];
+        __m256i l[2][16], c[2][16];
         for (int m = 0; m < 16; ++m) {
             const uint8_t* row = bits + (height - 1 - (r + size_t(m))) * row_bytes + column;
-            l[m] = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), ones);
+            for (int half = 0; half < 2; ++half)
+                l[half][m] = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 32 * half)), ones);
         }
-        _mm256_transpose_16(l, c);
-        for (size_t b = 0; b < 16; ++b) {
-            const __m256i x = _mm256_fix_1a(c[b]);
-            uint8_t* low = bands + b * stride + r * repeat;
-            uint8_t* high = bands + (b + 16) * stride + r * repeat;
-            if (repeat == 1) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(low), _mm256_castsi256_si128(x));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(high), _mm256_extracti128_si256(x, 1));
-            } else {
-                const __m256i lo = _mm256_unpacklo_epi8(x, x), hi = _mm256_unpackhi_epi8(x, x);
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(low), _mm256_permute2x128_si256(lo, hi, 0x20));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(high), _mm256_permute2x128_si256(lo, hi, 0x31));
+        for (int half = 0; half < 2; ++half) _mm256_transpose_16(l[half], c[half]);
+        for (size_t half = 0; half < 2; ++half)
+            for (size_t b = 0; b < 16; ++b) {
+                const __m256i x = _mm256_fix_1a(c[half][b]);
+                uint8_t* low = bands + (32 * half + b) * stride + r * repeat;
+                uint8_t* high = bands + (32 * half + b + 16) * stride + r * repeat;
+                if (repeat == 1) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(low), _mm256_castsi256_si128(x));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(high), _mm256_extracti128_si256(x, 1));
+                } else {
+                    const __m256i lo = _mm256_unpacklo_epi8(x, x), hi = _mm256_unpackhi_epi8(x, x);
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(low), _mm256_permute2x128_si256(lo, hi, 0x20));
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(high), _mm256_permute2x128_si256(lo, hi, 0x31));
+                }
             }
-        }
     }
 }
 
@@ -236,19 +238,20 @@ AVX2 void turned24_avx2(const uint8_t* bits, size_t row_bytes, size_t height, si
     static const Interleave interleave;
     const __m256i ones = _mm256_set1_epi8(-1);
     for (; r + 32 <= last; r += 32) {
-        __m256i c[48];
-        for (int part = 0; part < 3; ++part) {
-            __m256i l[16];
-            for (int m = 0; m < 16; ++m) {
-                const uint8_t* low = bits + (height - 1 - (r + size_t(m))) * row_bytes + column + 16 * part;
-                const uint8_t* high = bits + (height - 1 - (r + 16 + size_t(m))) * row_bytes + column + 16 * part;
+        // Each row's 48 bytes are fetched together, while its cache lines are
+        // at hand (rows a power of two apart share few cache sets).
+        __m256i l[3][16], c[48];
+        for (int m = 0; m < 16; ++m) {
+            const uint8_t* low = bits + (height - 1 - (r + size_t(m))) * row_bytes + column;
+            const uint8_t* high = bits + (height - 1 - (r + 16 + size_t(m))) * row_bytes + column;
+            for (int part = 0; part < 3; ++part) {
                 const __m256i both = _mm256_inserti128_si256(
-                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
-                l[m] = _mm256_xor_si256(both, ones);
+                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low + 16 * part))),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(high + 16 * part)), 1);
+                l[part][m] = _mm256_xor_si256(both, ones);
             }
-            _mm256_transpose_16(l, c + 16 * part);
         }
+        for (int part = 0; part < 3; ++part) _mm256_transpose_16(l[part], c + 16 * part);
         for (size_t b = 0; b < 16; ++b) {
             const __m256i band[3] = {_mm256_fix_1a(c[3 * b]), _mm256_fix_1a(c[3 * b + 1]), _mm256_fix_1a(c[3 * b + 2])};
             uint8_t* out = bands + b * stride + 3 * r * repeat;
@@ -299,16 +302,16 @@ void turned_bands_16(const uint8_t* bits, size_t row_bytes, size_t height, size_
     turned_tail(bits, row_bytes, height, column, r, last, repeat, bands, stride);
 }
 
-void turned_bands_32(const uint8_t* bits, size_t row_bytes, size_t height, size_t column,
+void turned_bands_64(const uint8_t* bits, size_t row_bytes, size_t height, size_t column,
                      size_t first, size_t last, size_t repeat, uint8_t* bands, size_t stride)
 {
     size_t r = first;
 #if BAND_KERNELS_X86
     if (has_avx2()) turned_avx2(bits, row_bytes, height, column, r, last, repeat, bands, stride);
 #endif
-    for (size_t half = 0; half < 2; ++half)
-        turned_bands_16(bits, row_bytes, height, column + 16 * half, r, last, repeat, bands + 16 * half * stride,
-                        stride);
+    for (size_t quarter = 0; quarter < 4; ++quarter)
+        turned_bands_16(bits, row_bytes, height, column + 16 * quarter, r, last, repeat,
+                        bands + 16 * quarter * stride, stride);
 }
 
 void turned24_bands_16(const uint8_t* bits, size_t row_bytes, size_t height, size_t column,

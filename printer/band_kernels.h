@@ -15,8 +15,8 @@ void upright_columns(const uint8_t* const rows[8], size_t row_bytes, uint8_t* ou
 // repeat times (1 or 2) from r * repeat.
 void turned_bands_16(const uint8_t* bits, size_t row_bytes, size_t height, size_t column,
                      size_t first, size_t last, size_t repeat, uint8_t* bands, size_t stride);
-// The same for thirty-two bands (column to column + 31).
-void turned_bands_32(const uint8_t* bits, size_t row_bytes, size_t height, size_t column,
+// The same for sixty-four bands (column to column + 63).
+void turned_bands_64(const uint8_t* bits, size_t row_bytes, size_t height, size_t column,
                      size_t first, size_t last, size_t repeat, uint8_t* bands, size_t stride);
 
 // Sixteen turned 24-dot bands at once: band b gets, for r in [first, last),

@@ -65,9 +65,9 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
 // bottom row of the picture to the top, each printer column sent REPEAT times
 // (2, or 1 in single density). The bands of a whole stretch of each row are
 // built in one pass over the rows (TILE of them: 64 one-byte bands, a cache
-// line of each row, as four 16 x 16 byte transposes on blocks of rows; or 16
+// line of each row, through 16 x 16 byte transposes on blocks of rows; or 16
 // three-byte bands from three such transposes), so that the bytes fetched
-// are used.
+// are used while they are at hand.
 template <size_t GROUP, size_t REPEAT>
 void send_turned_bands(const PrintSettings& settings, const MspPicture& p, PrinterStream& stream,
                        const uint8_t (&command)[3])
@@ -91,8 +91,8 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
             for (size_t r = 0; r < p.height; r += ROW_BLOCK) {
                 const size_t end = std::min(p.height, r + ROW_BLOCK);
                 size_t b = 0;
-                for (; b + 32 <= fast; b += 32)
-                    turned_bands_32(p.bits, p.row_bytes, p.height, first + b, r, end, REPEAT,
+                for (; b + 64 <= fast; b += 64)
+                    turned_bands_64(p.bits, p.row_bytes, p.height, first + b, r, end, REPEAT,
                                     bands.data() + b * stride, stride);
                 for (; b < fast; b += 16)
                     turned_bands_16(p.bits, p.row_bytes, p.height, first + b, r, end, REPEAT,
