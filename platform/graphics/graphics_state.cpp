@@ -1,5 +1,4 @@
 // Opening and closing the graphics screen, and the state it sets.
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -83,10 +82,9 @@ int graphics_init()
     display_mode = mode;
 
     opened = open_monitor(*mode);
-    // Opening the sound device takes about 100 ms: done now when a user is
-    // there to hear the first beep on time, and left to that beep in a batch
-    // run (no window, no terminal), which then starts at once.
-    if (opened && real_display() && (opened->shows_window || isatty(STDIN_FILENO)))
+    // The sound device (about 100 ms to open) serves only a window; in a
+    // terminal the beep is the terminal's bell.
+    if (opened && real_display() && opened->shows_window)
         speaker_prepare();
     if (!opened) {
         display_mode = nullptr;
