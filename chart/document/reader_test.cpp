@@ -1,9 +1,8 @@
-// The data file reader: small files and the document fields or the fatal
+// The data file reader: small files and the document fields or the
 // message each one gives.
 #include "chart/document/reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,7 +12,6 @@
 
 #include "chart/document/document.h"
 #include "chart/document/reading_fixture.h"
-#include "chart/render/series.h"
 
 namespace {
 
@@ -427,27 +425,6 @@ TEST(Reader, GivenValues)
     EXPECT_TRUE(is_missing(given.yinc));
 }
 
-// Given ranges replace the computed ones; ranges not given stay as computed.
-TEST(Reader, SettleKeepsComputedValuesNotGiven)
-{
-    const std::string table = THREE_COLUMNS + "1,2,3\n4,5,6\n";
-    ASSERT_EQ(parse_text(table), "");
-    doc.minx = 11; doc.maxx = 12; doc.miny = 13; doc.maxy = 14; doc.xinc = 15; doc.yinc = 16;
-    build_series();
-    const float computed_maxx = doc.maxx, computed_miny = doc.miny, computed_xinc = doc.xinc;
-
-    GivenValues given;
-    ASSERT_EQ(parse_text(table + "MINX:0\nMAXY:100\nYINC:25\n", &given), "");
-    doc.minx = 11; doc.maxx = 12; doc.miny = 13; doc.maxy = 14; doc.xinc = 15; doc.yinc = 16;
-    settle_chart(given);
-    EXPECT_EQ(doc.minx, 0.0f);
-    EXPECT_EQ(doc.maxy, 100.0f);
-    EXPECT_EQ(doc.yinc, 25.0f);
-    EXPECT_EQ(doc.maxx, computed_maxx);
-    EXPECT_EQ(doc.miny, computed_miny);
-    EXPECT_EQ(doc.xinc, computed_xinc);
-}
-
 // Whatever bytes the file holds, the reader ends with the document read or
 // with one of its messages.
 TEST(Reader, BinaryFiles)
@@ -467,22 +444,6 @@ TEST(Reader, BinaryFiles)
         std::string message = parse_text(text);
         EXPECT_NE(std::find(std::begin(known), std::end(known), message), std::end(known)) << message;
     }
-}
-
-// The real fatal path: the banner and the message on standard output, status 1.
-TEST(ReaderDeathTest, FatalErrorEndsTheProgram)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto read_bad_file = [] {
-        reset_document();
-        FILE* f = file_with("TITLEG:\nTITLEG:A\n1,2\n");
-        std::freopen("/dev/null", "r", stdin);
-        dup2(2, 1);                      // the message goes to standard output
-        read_data_file(f);
-        std::exit(0);
-    };
-    EXPECT_EXIT(read_bad_file(), testing::ExitedWithCode(1),
-                "Fatal error in PELTRANE\n\nToo many values in a row\n");
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The one-line text input of the chart program: typed with a block cursor,
-// or answered by the keystroke script one whole line at a time.
+// or answered by the keystroke script one whole line at a time; and the
+// bad value message.
+#include "chart/shell/prompt.h"
+
 #include <cstring>
 
-#include "chart/shell/keys.h"
-#include "chart/shell/window.h"
+#include "chart/screen/beep.h"
+#include "chart/screen/keys.h"
+#include "chart/screen/window.h"
 
 namespace {
 
@@ -136,4 +140,15 @@ int prompt_input(const char* prompt, char* text, int max_length)
             beep();
         }
     }
+}
+
+int bad_value_message()
+{
+    beep();
+    ScreenWindow w{};
+    set_window_geometry(w, 18, 16, 39, 2, "Bad value, press any key to continue");
+    open_window(w);
+    get_key();
+    close_window(w);
+    return 0;
 }

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "chart/screen/keys.h"
+#include "chart/screen/window.h"
 #include "chart/shell/answers.h"
-#include "chart/shell/keys.h"
-#include "chart/shell/window.h"
+#include "chart/shell/menu_windows.h"
+#include "chart/shell/prompt.h"
 
 const char* const edit_titles_menu_text =
     "1. Edit TITLE's       2. Edit TITLEC\n3. Edit TITLEV        4. Edit first TITLEG\n"
@@ -56,18 +58,12 @@ void walk_titles(const char* prompt, char** titles, int count)
         char answer[ANSWER_SIZE];
         load_default(answer, titles[i]);
         if (!prompt_input(prompt, answer, TEXT_PROMPT_LENGTH)) return;
-        size_t length = std::strlen(answer);
-        if (length > TITLE_CHARS) length = TITLE_CHARS;
-        if (length == 0) {
+        if (answer[0] == '\0') {
             std::free(titles[i]);
             titles[i] = nullptr;
             continue;
         }
-        auto* resized = static_cast<char*>(std::realloc(titles[i], length + 1));
-        if (!resized) graphics_fatal_error("Out of memory (realloc failed)");
-        std::memcpy(resized, answer, length);
-        resized[length] = '\0';
-        titles[i] = resized;
+        set_owned_title(titles[i], answer);
     }
 }
 
@@ -79,19 +75,6 @@ void walk_column_titles()
 void walk_row_titles()
 {
     walk_titles("Enter next row title (ESC to break out):", doc.table.row_titles, doc.table.nrows);
-}
-
-void resize_float_titles(int count)
-{
-    if (count == 0) {
-        std::free(doc.float_titles);
-        doc.float_titles = nullptr;
-        return;
-    }
-    auto* resized = static_cast<FloatTitle*>(
-        std::realloc(doc.float_titles, static_cast<size_t>(count) * sizeof(FloatTitle)));
-    if (!resized) graphics_fatal_error("Out of memory (realloc failed)");
-    doc.float_titles = resized;
 }
 
 void remove_float_title(int i)
