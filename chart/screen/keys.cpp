@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "chart/screen/window.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/keyboard.h"
 
@@ -124,6 +125,7 @@ int get_key()
     int key = script_key();
     if (key != KEY_NONE)
         return key;
+    draw_pending_screen();   // the user is about to look at it
     key = keyboard_wait_key();
     if (key == KEY_NONE)
         end_without_keyboard();

@@ -49,6 +49,7 @@ void save_picture_file()
     close_window(files_window);
     bool main_menu_was_open = main_menu_window.is_open;
     if (main_menu_was_open) close_window(main_menu_window);
+    draw_pending_screen();
     int16_t saved = save_msp(name);
     if (main_menu_was_open) open_window(main_menu_window);
     open_window(files_window);

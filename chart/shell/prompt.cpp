@@ -46,6 +46,7 @@ void erase_cell() { fill_box(colour_table[0], MODE_REPLACE, -1, cursor_cell()); 
 
 void draw_answer(const ScreenWindow& w, int x, int y, const char* text)
 {
+    draw_pending_screen();
     draw_string(colour_table[7], MODE_REPLACE, -1, 0, x, y, text, w.box);
 }
 

@@ -15,13 +15,13 @@ void load_chart(FILE* file)
     if (const char* message = parse_data_file(file, given))
         graphics_fatal_error(message);
     settle_chart(given);
-    redraw_chart();
+    defer_screen(redraw_chart, &main_menu_window);
 }
 
 void show_chart()
 {
     const bool menu_open = main_menu_window.is_open != 0;
     if (menu_open) close_window(main_menu_window);
-    redraw_chart();
+    defer_screen(redraw_chart, &main_menu_window);
     if (menu_open) open_window(main_menu_window);
 }

@@ -43,12 +43,14 @@ TEST_F(ShowChart, MenuStaysOnTopWhenOpenAndHiddenWhenHidden)
     const GBox m = main_menu_window.box;
     const PixelSet menu_drawn = lit_pixels(m);
     show_chart();
+    draw_pending_screen();
     EXPECT_EQ(main_menu_window.is_open, 1);
     EXPECT_EQ(lit_pixels(m), menu_drawn);
     // Closing it gives back the chart as drawn without it.
     close_window(main_menu_window);
     EXPECT_EQ(lit_pixels(), without_menu);
     show_chart();
+    draw_pending_screen();
     EXPECT_EQ(main_menu_window.is_open, 0);
     EXPECT_EQ(lit_pixels(), without_menu);
 }
