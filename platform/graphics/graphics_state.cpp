@@ -67,7 +67,7 @@ int graphics_init()
     framebuffer.colour_mask = static_cast<uint8_t>(mode->colours - 1);
     framebuffer.cell_height = mode->cell_height;
     framebuffer.font = font_of_height(mode->cell_height);
-    framebuffer.pixels.assign(static_cast<size_t>(mode->width) * mode->height, 0);
+    framebuffer.pixels = PixelVector(static_cast<size_t>(mode->width) * mode->height);
     remember_columns(columns_remembered);  // a new screen: nothing known of it
 
     display_box = {0, 0, static_cast<int16_t>(mode->width - 1),
