@@ -44,8 +44,8 @@ void ask_shading()
 // its key; the windows come back afterwards.
 void save_picture_file()
 {
-    char name[ANSWER_SIZE] = "";
-    if (!prompt_input("Enter MSP file name:", name, 20)) return;
+    char name[FILE_NAME_CHARS + 1] = "";
+    if (!prompt_file_name("Enter MSP file name:", name)) return;
     close_window(files_window);
     bool main_menu_was_open = main_menu_window.is_open;
     if (main_menu_was_open) close_window(main_menu_window);
@@ -58,8 +58,8 @@ void save_picture_file()
 
 void save_text_file()
 {
-    char name[ANSWER_SIZE];
-    copy_text(name, PROMPT_TEXT_MAX + 1, data_file_name);
-    if (!prompt_input("Enter text file name:", name, 20)) return;
+    char name[FILE_NAME_CHARS + 1];
+    copy_text(name, sizeof name, data_file_name);
+    if (!prompt_file_name("Enter text file name:", name)) return;
     if (!write_data_file(name)) beep();
 }
