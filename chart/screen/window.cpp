@@ -119,6 +119,17 @@ void draw_pending_screen()
         open_window(*may_put_off);
 }
 
+void forget_pending_screen()
+{
+    if (window_put_off) {
+        window_put_off = false;
+        may_put_off->is_open = 0;
+        --nopen;
+    }
+    pending_draw = nullptr;
+    may_put_off = nullptr;
+}
+
 int open_window_count()
 {
     return nopen;

@@ -31,6 +31,8 @@ void close_window(ScreenWindow& w);
 // drawn at once.
 void defer_screen(void (*draw)(), ScreenWindow* window);
 void draw_pending_screen();
+// Forgets a draw put off, and the window put off with it (a new screen).
+void forget_pending_screen();
 // The windows open now, shown or put off (windows that save what lies under
 // them only).
 int open_window_count();
