@@ -33,9 +33,9 @@ long free_memory_bytes()
 {
     int saved_errno = errno;
     graphics_term();
-    std::printf("fg_save() failed\nMenu text:\n%s\n\nMemory left: %ld\n",
-                w.text ? w.text : "", free_memory_bytes());
     std::fflush(stdout);
+    std::fprintf(stderr, "fg_save() failed\nMenu text:\n%s\n\nMemory left: %ld\n",
+                 w.text ? w.text : "", free_memory_bytes());
     errno = saved_errno;
     std::perror("\nperror()");
     graphics_fatal_error("Out of memory saving menu area");

@@ -7,6 +7,7 @@
 #include "chart/screen/beep.h"
 #include "chart/shell/answers.h"
 #include "chart/shell/menus.h"
+#include "chart/shell/saving.h"
 
 namespace {
 
@@ -49,11 +50,9 @@ void save_picture_file()
     close_window(files_window);
     bool main_menu_was_open = main_menu_window.is_open;
     if (main_menu_was_open) close_window(main_menu_window);
-    draw_pending_screen();
-    int16_t saved = save_msp(name);
+    save_picture(name);
     if (main_menu_was_open) open_window(main_menu_window);
     open_window(files_window);
-    if (!saved) beep();
 }
 
 void save_text_file()
@@ -61,5 +60,5 @@ void save_text_file()
     char name[FILE_NAME_CHARS + 1];
     copy_text(name, sizeof name, data_file_name);
     if (!prompt_file_name("Enter text file name:", name)) return;
-    if (!write_data_file(name)) beep();
+    save_document(name);
 }

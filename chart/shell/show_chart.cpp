@@ -2,6 +2,8 @@
 // ends the program, and the main menu stays over a redrawn chart.
 #include "chart/shell/show_chart.h"
 
+#include <string>
+
 #include "chart/document/reader.h"
 #include "chart/render/redraw.h"
 #include "chart/render/settle.h"
@@ -9,11 +11,14 @@
 #include "chart/screen/window.h"
 #include "chart/shell/menu_windows.h"
 
-void load_chart(FILE* file)
+void load_chart(FILE* file, const char* name)
 {
     GivenValues given;
-    if (const char* message = parse_data_file(file, given))
-        graphics_fatal_error(message);
+    int line = 0;
+    if (const char* message = parse_data_file(file, given, &line)) {
+        std::string where = std::string(name) + ":" + std::to_string(line) + ": " + message;
+        graphics_fatal_error(where.c_str());
+    }
     settle_chart(given);
     defer_screen(redraw_chart, &main_menu_window);
 }

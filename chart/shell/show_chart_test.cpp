@@ -55,7 +55,8 @@ TEST_F(ShowChart, MenuStaysOnTopWhenOpenAndHiddenWhenHidden)
     EXPECT_EQ(lit_pixels(), without_menu);
 }
 
-// The real fatal path: the banner and the message on standard output, status 1.
+// The real fatal path: the banner, the file, the line and the message on
+// standard error, status 1.
 TEST(LoadChartDeathTest, AnErrorInTheFileIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -63,12 +64,11 @@ TEST(LoadChartDeathTest, AnErrorInTheFileIsFatal)
         reset_document();
         FILE* f = file_with("TITLEG:\nTITLEG:A\n1,2\n");
         std::freopen("/dev/null", "r", stdin);
-        dup2(2, 1);                      // the message goes to standard output
-        load_chart(f);
+        load_chart(f, "bad.me");
         std::exit(0);
     };
     EXPECT_EXIT(read_bad_file(), testing::ExitedWithCode(1),
-                "Fatal error in PELTRANE\n\nToo many values in a row\n");
+                "Fatal error in PELTRANE\n\nbad.me:3: Too many values in a row\n");
 }
 
 }  // namespace

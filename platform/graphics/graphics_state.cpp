@@ -57,7 +57,7 @@ bool real_display()
 int graphics_init()
 {
     const char* name = std::getenv("FG_DISPLAY");
-    const DisplayMode* mode = find_display_mode(name ? name : "VGA12");
+    const DisplayMode* mode = find_display_mode(name && *name ? name : "VGA12");   // set but empty: unset
     if (!mode)
         return 0;
     graphics_term();
