@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "chart/document/text_encoding.h"
 #include "chart/screen/beep.h"
 #include "chart/screen/keys.h"
 #include "chart/screen/window.h"
@@ -51,6 +53,41 @@ void draw_answer(const ScreenWindow& w, int x, int y, const char* text)
     draw_string(colour_table[7], MODE_REPLACE, -1, 0, x, y, text, w.box);
 }
 
+// A typed key: printable ASCII; in a text prompt (one with takes) also the
+// code page 437 characters above it, which UTF-8 keys arrive as, when takes
+// has them. get_key gives those as negative numbers (a signed char).
+bool typed_key_taken(int key, PromptTakes takes, int position)
+{
+    if (key >= ' ' && key <= '~')
+        return takes == nullptr || takes(static_cast<unsigned char>(key), position);
+    return takes != nullptr && key >= -128 && key < 0 && takes(static_cast<unsigned char>(key), position);
+}
+
+// Drops the characters of a script's answer that the prompt does not take,
+// with a beep for each, as if they had been typed.
+void drop_refused(char* edit, PromptTakes takes)
+{
+    int kept = 0;
+    for (int i = 0; edit[i] != '\0'; ++i) {
+        if (takes(static_cast<unsigned char>(edit[i]), kept))
+            edit[kept++] = edit[i];
+        else
+            beep();
+    }
+    edit[kept] = '\0';
+}
+
+// A text answer that is UTF-8 (and not plain ASCII) is taken as the code
+// page 437 characters it writes, as typed keys are.
+void decode_utf8_answer(char* line)
+{
+    std::string text(line);
+    if (is_ascii(text) || !is_utf8(text))
+        return;
+    text = cp437_from_utf8(text);
+    std::memcpy(line, text.c_str(), text.size() + 1);   // never longer
+}
+
 // The text shown in the field: all of it, or for a file name longer than
 // the field its end, so that the cursor stays in the window.
 const char* shown_part(const char* edit, int length, int field, bool scrolls)
@@ -74,7 +111,7 @@ void redraw_field(const ScreenWindow& w, int x, int y, const char* edit, int len
 // its line end; the rest of a longer line is the script's next line). -1 when
 // the script has ended and the keyboard has to answer instead.
 int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length, int read_limit,
-                  int field, bool scrolls)
+                  int field, bool scrolls, PromptTakes takes)
 {
     // The rest of the line that held the key opening the prompt is dropped.
     skip_rest_of_script_line();
@@ -82,6 +119,8 @@ int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length, int
         end_script();
         return -1;
     }
+    if (takes != nullptr)
+        decode_utf8_answer(script_line);
     script_pos = static_cast<int>(std::strlen(script_line));
 
     if (script_line[0] == '^') {
@@ -99,6 +138,8 @@ int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length, int
         const int kept = length < max_length ? length : max_length;
         std::memcpy(edit, script_line, static_cast<size_t>(kept));
         edit[kept] = '\0';
+        if (takes != nullptr)
+            drop_refused(edit, takes);
     }
     draw_answer(w, x, y, shown_part(edit, static_cast<int>(std::strlen(edit)), field, scrolls));
     close_window(w);
@@ -108,7 +149,7 @@ int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length, int
 // The prompt: its window, the answer typed or from the script. A file name
 // takes up to FILE_NAME_CHARS, its field scrolling within the window; any
 // other answer at most what the window holds.
-int ask(const char* prompt, char* text, int max_length, bool file_name)
+int ask(const char* prompt, char* text, int max_length, bool file_name, PromptTakes takes)
 {
     char edit[EDIT_CHARS];
     std::strncpy(edit, text, EDIT_CHARS - 1);
@@ -130,7 +171,7 @@ int ask(const char* prompt, char* text, int max_length, bool file_name)
     if (script_active) {
         int result = script_answer(w, x, y, edit, max_length,
                                    file_name ? SCRIPT_PATH_CHARS : SCRIPT_LINE_CHARS, field,
-                                   file_name);
+                                   file_name, takes);
         if (result >= 0) {
             if (result == 1)
                 std::strcpy(text, edit);
@@ -172,7 +213,7 @@ int ask(const char* prompt, char* text, int max_length, bool file_name)
                 cursor_x -= cell_width();
                 erase_cell();
             }
-        } else if (key >= ' ' && key <= '~' && length < max_length) {
+        } else if (typed_key_taken(key, takes, length) && length < max_length) {
             edit[length++] = static_cast<char>(key);
             edit[length] = '\0';
             if (file_name) {
@@ -190,14 +231,14 @@ int ask(const char* prompt, char* text, int max_length, bool file_name)
 
 }  // namespace
 
-int prompt_input(const char* prompt, char* text, int max_length)
+int prompt_input(const char* prompt, char* text, int max_length, PromptTakes takes)
 {
-    return ask(prompt, text, max_length, false);
+    return ask(prompt, text, max_length, false, takes);
 }
 
 int prompt_file_name(const char* prompt, char* text)
 {
-    return ask(prompt, text, FILE_NAME_CHARS, true);
+    return ask(prompt, text, FILE_NAME_CHARS, true, nullptr);
 }
 
 int bad_value_message()
