@@ -129,6 +129,16 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
 fi
 check "and the old file is intact" '[ "$(cat readonly/x.png)" = old ]'
 
+# The example the help text shows, typed as it stands (with this build's
+# peltrane first on the PATH), gives the chart the keys give.
+example=$("$prog" --help | sed -n 's/^Example: //p')
+mkdir -p bin && ln -sf "$prog" bin/peltrane
+cp sales.me GRAPH.ME
+PATH="$work/bin:$PATH" bash -c "$example" </dev/null
+printf 's\n3\nF1\nexample_keys.png\n^Q\n' >example.keys
+"$prog" GRAPH.ME example.keys </dev/null
+check "the help's example works: $example" '[ -s chart.png ] && cmp -s chart.png example_keys.png'
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed"
     exit 1
