@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libvterm-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth tmux python3 strace
+  xvfb xauth xdotool tmux python3 strace
   dpkg-dev mandoc man-db time
 )
 case "${1:-}" in
