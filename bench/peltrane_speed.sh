@@ -47,12 +47,14 @@ make_table() {
   }'
 }
 
-ms() { python3 "$timer" "$runs" "$@"; }
+# pair COMMAND ::: COMMAND: both timed in turns; prints the two medians.
+pair() { python3 "$timer" "$runs" "$@"; }
 
-# row NAME OURS THEIRS TARGET: one line of the table; the target is the
+# row NAME "OURS THEIRS" TARGET: one line of the table; the target is the
 # largest ratio OURS / THEIRS allowed.
 missed=0
 row() {
+  set -- "$1" ${2} "$3"
   awk -v n="$1" -v a="$2" -v b="$3" -v t="$4" 'BEGIN {
     r = a / b
     printf "%-44s %9.2f ms %9.2f ms %7.3f  (target %s)  %s\n", n, a, b, r, t, (r <= t ? "met" : "MISSED")
@@ -81,21 +83,27 @@ GP
 test -s big.png || { echo "peltrane saved no picture of the large table" >&2; exit 1; }
 if [ -n "${PELTRANE_BASE:-}" ]; then
   row "2000x100 3d bar chart saved by script" \
-    "$(ms -- "$PELTRANE" t2000x100.me big.keys)" "$(ms -- "$PELTRANE_BASE" t2000x100.me big.keys)" 0.6
+    "$(pair "$PELTRANE" t2000x100.me big.keys ::: "$PELTRANE_BASE" t2000x100.me big.keys)" 0.6
   row "  (older build) interactive start / batch" \
-    "$(ms --pty -- "$PELTRANE_BASE" t20x3.me quit.keys)" "$(ms -- "$PELTRANE_BASE" t20x3.me quit.keys)" 1.5
+    "$(pair --pty "$PELTRANE_BASE" t20x3.me quit.keys ::: "$PELTRANE_BASE" t20x3.me quit.keys)" 1.5
+  row "  (older build) batch start / /bin/true" \
+    "$(pair "$PELTRANE_BASE" t20x3.me quit.keys ::: /bin/true)" 1.5
 else
   echo "PELTRANE_BASE not set: the large save is not compared with an older build"
 fi
 row "interactive start in a terminal / batch" \
-  "$(ms --pty -- "$PELTRANE" t20x3.me quit.keys)" "$(ms -- "$PELTRANE" t20x3.me quit.keys)" 1.5
+  "$(pair --pty "$PELTRANE" t20x3.me quit.keys ::: "$PELTRANE" t20x3.me quit.keys)" 1.5
 row "batch start that only quits / /bin/true" \
-  "$(ms -- "$PELTRANE" t20x3.me quit.keys)" "$(ms -- /bin/true)" 1.5
+  "$(pair "$PELTRANE" t20x3.me quit.keys ::: /bin/true)" 1.5
 "$PELTRANE" t20x3.me small.keys </dev/null >/dev/null 2>&1
 test -s small.png || { echo "peltrane saved no picture of the small table" >&2; exit 1; }
 if command -v gnuplot >/dev/null; then
   row "20x3 bar chart saved as PNG / gnuplot png" \
-    "$(ms -- "$PELTRANE" t20x3.me small.keys)" "$(ms -- gnuplot small.gp)" 0.1
+    "$(pair "$PELTRANE" t20x3.me small.keys ::: gnuplot small.gp)" 0.1
+  if [ -n "${PELTRANE_BASE:-}" ]; then
+    row "  (older build) 20x3 PNG / gnuplot png" \
+      "$(pair "$PELTRANE_BASE" t20x3.me small.keys ::: gnuplot small.gp)" 0.1
+  fi
 else
   echo "gnuplot not installed (scripts/setup.sh --bench): the small save is not compared"
 fi

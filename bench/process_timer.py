@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Median wall time of whole runs of one command, in milliseconds.
+"""Median wall times of whole runs of commands, in milliseconds, side by side.
 
-Usage: process_timer.py RUNS [--pty] -- COMMAND [ARGS...]
+Usage: process_timer.py RUNS [--pty] COMMAND [ARGS...] [::: [--pty] COMMAND [ARGS...]]...
 
-Each run is started with posix_spawn (no shell, no fork of this process's
-memory) and waited for; standard output and error go to /dev/null, standard
-input is /dev/null or, with --pty, the slave side of a new pseudo-terminal,
-so that the command sees a terminal. The time is taken around the spawn and
-the wait only."""
+Each command runs RUNS times, the commands taking turns (one run of each,
+then again), so that a change in the machine's load falls on all of them
+alike; one median is printed for each command, on one line. Each run is
+started with posix_spawn (no shell) and waited for; standard output and error
+go to /dev/null, standard input is /dev/null or, with --pty, the slave side of
+a new pseudo-terminal, so that the command sees a terminal. Only the spawn
+and the wait are timed. A run that fails ends the measurement."""
 import os
 import pty
 import sys
@@ -30,23 +32,34 @@ def one_run(argv, use_pty):
     for fd in (null, master, slave):
         if fd is not None:
             os.close(fd)
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"{argv[0]} ended with status {os.waitstatus_to_exitcode(status)}")
+    code = os.waitstatus_to_exitcode(status)
+    if code != 0:
+        sys.exit(f"{' '.join(argv)} ended with status {code}")
     return (t1 - t0) * 1000
 
 
+def commands(words):
+    spec, current = [], []
+    for w in words + [":::"]:
+        if w == ":::":
+            use_pty = bool(current) and current[0] == "--pty"
+            spec.append((current[1:] if use_pty else current, use_pty))
+            current = []
+        else:
+            current.append(w)
+    return spec
+
+
 def main():
-    args = sys.argv[1:]
-    runs = int(args.pop(0))
-    use_pty = False
-    if args and args[0] == "--pty":
-        use_pty = True
-        args.pop(0)
-    if args and args[0] == "--":
-        args.pop(0)
-    one_run(args, use_pty)  # warm the page cache
-    times = sorted(one_run(args, use_pty) for _ in range(runs))
-    print(f"{times[(runs - 1) // 2]:.2f}")
+    runs = int(sys.argv[1])
+    spec = commands(sys.argv[2:])
+    for argv, use_pty in spec:
+        one_run(argv, use_pty)  # warm the page cache
+    times = [[] for _ in spec]
+    for _ in range(runs):
+        for i, (argv, use_pty) in enumerate(spec):
+            times[i].append(one_run(argv, use_pty))
+    print(" ".join(f"{sorted(t)[(runs - 1) // 2]:.2f}" for t in times))
 
 
 main()
