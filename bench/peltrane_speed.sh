@@ -51,12 +51,14 @@ make_table() {
 pair() { python3 "$timer" "$runs" "$@"; }
 
 # row NAME "OURS THEIRS" TARGET: one line of the table; the target is the
-# largest ratio OURS / THEIRS allowed.
+# largest ratio OURS / THEIRS allowed ("-": the older build's figure, shown
+# for comparison only).
 missed=0
 row() {
   set -- "$1" ${2} "$3"
   awk -v n="$1" -v a="$2" -v b="$3" -v t="$4" 'BEGIN {
     r = a / b
+    if (t == "-") { printf "%-44s %9.2f ms %9.2f ms %7.3f\n", n, a, b, r; exit 0 }
     printf "%-44s %9.2f ms %9.2f ms %7.3f  (target %s)  %s\n", n, a, b, r, t, (r <= t ? "met" : "MISSED")
     exit (r <= t ? 0 : 1) }' || missed=$((missed + 1))
 }
@@ -85,9 +87,9 @@ if [ -n "${PELTRANE_BASE:-}" ]; then
   row "2000x100 3d bar chart saved by script" \
     "$(pair "$PELTRANE" t2000x100.me big.keys ::: "$PELTRANE_BASE" t2000x100.me big.keys)" 0.6
   row "  (older build) interactive start / batch" \
-    "$(pair --pty "$PELTRANE_BASE" t20x3.me quit.keys ::: "$PELTRANE_BASE" t20x3.me quit.keys)" 1.5
+    "$(pair --pty "$PELTRANE_BASE" t20x3.me quit.keys ::: "$PELTRANE_BASE" t20x3.me quit.keys)" -
   row "  (older build) batch start / /bin/true" \
-    "$(pair "$PELTRANE_BASE" t20x3.me quit.keys ::: /bin/true)" 1.5
+    "$(pair "$PELTRANE_BASE" t20x3.me quit.keys ::: /bin/true)" -
 else
   echo "PELTRANE_BASE not set: the large save is not compared with an older build"
 fi
@@ -102,7 +104,7 @@ if command -v gnuplot >/dev/null; then
     "$(pair "$PELTRANE" t20x3.me small.keys ::: gnuplot small.gp)" 0.1
   if [ -n "${PELTRANE_BASE:-}" ]; then
     row "  (older build) 20x3 PNG / gnuplot png" \
-      "$(pair "$PELTRANE_BASE" t20x3.me small.keys ::: gnuplot small.gp)" 0.1
+      "$(pair "$PELTRANE_BASE" t20x3.me small.keys ::: gnuplot small.gp)" -
   fi
 else
   echo "gnuplot not installed (scripts/setup.sh --bench): the small save is not compared"
