@@ -71,8 +71,9 @@ command line or in a pop-up over any terminal program; TASSELIN prints MSP\n\
 bitmaps on ESC/P dot-matrix printers.")
 set(CPACK_STRIP_FILES ON)
 # dpkg-shlibdeps lists every library the programs link, with its version.
-# SDL2 is loaded only when a window or the sound device is wanted.
+# SDL2 is loaded only when a window or the sound device is wanted, chafa
+# only when the chart is drawn in a terminal.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0, libchafa0")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")
 include(CPack)

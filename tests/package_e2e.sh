@@ -50,14 +50,15 @@ deb="$(build_package "$build" "$work/deb")"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = peltrane-suite ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$revision" ] || fail "Version: $(field Version), expected $revision"
-# Each library once; SDL2 only recommended, as it is loaded for a window only.
+# Each library once; SDL2 and chafa only recommended, as they are loaded only
+# for a window or for drawing in a terminal.
 depends="$(field Depends)"
-for lib in libvterm0 libpng16-16 libchafa0 libstdc++6; do
+for lib in libvterm0 libpng16-16 libstdc++6; do
   [ "$(tr ',' '\n' <<<"$depends" | grep -c "^ *$lib\b")" -eq 1 ] || fail "Depends does not name $lib once: $depends"
 done
 [ -z "$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | sort | uniq -d)" ] || fail "Depends repeats a package: $depends"
-[[ "$depends" != *libsdl2* ]] || fail "Depends names SDL2: $depends"
-[ "$(field Recommends)" = libsdl2-2.0-0 ] || fail "Recommends: $(field Recommends)"
+[[ "$depends" != *libsdl2* && "$depends" != *libchafa* ]] || fail "Depends names SDL2 or chafa: $depends"
+[ "$(field Recommends)" = "libsdl2-2.0-0, libchafa0" ] || fail "Recommends: $(field Recommends)"
 [[ "$(field Suggests)" == *cups-client* ]] || fail "Suggests: $(field Suggests)"
 maintainer="$(field Maintainer)"
 [[ "$maintainer" =~ ^[^\<]+\ \<[^@\ ]+@[^@\ ]+\.[a-z]+\>$ ]] && [[ "$maintainer" != *example* ]] ||
