@@ -4,6 +4,7 @@
 #include "calc/resident/popup.h"
 
 #include "calc/expr/error_report.h"
+#include "calc/expr/math_error.h"
 #include "calc/resident/command_line.h"
 #include "platform/terminal/bios.h"
 #include "platform/terminal/text_display.h"
@@ -27,6 +28,7 @@ struct PopUpTest : ::testing::Test {
     {
         use_screen(25, 80);
         error_hook = calculator_error_hook;
+        set_math_error_handler(math_error_hook);
         set_report_display(show_report_lines);
         clear_exit_on_report();
         keyboard_buffer_reset();

@@ -6,6 +6,24 @@
 #include "platform/terminal/key_decode.h"
 #include "platform/terminal/key_encode.h"
 
+namespace {
+
+bool is_either_hot_key(const KeyRouter &router, const ExtendedKey &key)
+{
+    return router.hot_key_live &&
+           (is_hot_key(key, router.inside_tmux, router.hot_key) || is_second_hot_key(router.second, key));
+}
+
+// The second hot key's legacy sequences at the front of bytes.
+KeyDecode second_key_at(const KeyRouter &router, const char *bytes, size_t length, size_t &taken)
+{
+    if (!router.hot_key_live)
+        return KeyDecode::invalid;
+    return match_second_hot_key(router.second, bytes, length, taken);
+}
+
+} // namespace
+
 void router_feed(KeyRouter &router, const char *bytes, size_t length)
 {
     router.input.append(bytes, length);
@@ -23,6 +41,15 @@ bool router_route(KeyRouter &router, std::string &out)
         pos = next;
         if (pos == in.size())
             break;
+        size_t taken = 0;
+        KeyDecode second = second_key_at(router, in.data() + pos, in.size() - pos, taken);
+        if (second == KeyDecode::done) {
+            pos += taken;
+            hot = true;
+            break;
+        }
+        if (second == KeyDecode::need_more)
+            break;
         KeyDecodeResult r = decode_extended_key(in.data() + pos, in.size() - pos);
         if (r.outcome == KeyDecode::need_more)
             break;
@@ -31,7 +58,7 @@ bool router_route(KeyRouter &router, std::string &out)
             ++pos;
             continue;
         }
-        if (router.hot_key_live && is_hot_key(r.key, router.inside_tmux, router.hot_key)) {
+        if (is_either_hot_key(router, r.key)) {
             pos += r.length;
             hot = true;
             break;
@@ -86,10 +113,20 @@ bool router_take_key(KeyRouter &router, std::string &key_bytes, bool &hot_key, b
         return false;
     size_t length = 1;
     unsigned char first = static_cast<unsigned char>(in[0]);
+    size_t taken = 0;
+    KeyDecode second = first == 0x1B ? second_key_at(router, in.data(), in.size(), taken) : KeyDecode::invalid;
+    if (second == KeyDecode::done) {
+        hot_key = true;
+        key_bytes.assign(in, 0, taken);
+        in.erase(0, taken);
+        return true;
+    }
+    if (second == KeyDecode::need_more && !force)
+        return false;
     if (first == 0x1B) {
         KeyDecodeResult r = decode_extended_key(in.data(), in.size());
         if (r.outcome == KeyDecode::done) {
-            hot_key = router.hot_key_live && is_hot_key(r.key, router.inside_tmux, router.hot_key);
+            hot_key = is_either_hot_key(router, r.key);
             if (!hot_key && router.convert) {
                 key_bytes = legacy_key_bytes(r.key);
                 if (!key_bytes.empty()) {

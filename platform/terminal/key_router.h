@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/terminal/hot_key.h"
 #include "platform/terminal/key_decode.h"
 
 struct KeyRouter {
@@ -13,6 +14,7 @@ struct KeyRouter {
     bool hot_key_live = true; // false once the resident copy was removed
     bool convert = true;      // extended reports become legacy bytes
     HotKey hot_key;
+    SecondHotKey second; // for terminals that cannot tell Ctrl+Shift+M from Enter
 };
 
 void router_feed(KeyRouter &router, const char *bytes, size_t length);

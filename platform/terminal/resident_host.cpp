@@ -306,6 +306,8 @@ int host_run(const HostOptions &options)
     host.options = options;
     host.router.inside_tmux = options.inside_tmux;
     host.router.hot_key = options.hot_key;
+    host.router.second = options.second_hot_key;
+    router_feed(host.router, options.typed_ahead.data(), options.typed_ahead.size());
     int rows = 25, cols = 80;
     if (!tty_size(options.out_fd, rows, cols))
         tty_size(options.in_fd, rows, cols);

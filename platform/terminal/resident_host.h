@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/hot_key.h"
 #include "platform/terminal/key_decode.h"
 
 struct HostOptions {
@@ -17,6 +18,8 @@ struct HostOptions {
     void (*pop_up)() = nullptr;       // called for each hot key
     bool inside_tmux = false;
     HotKey hot_key;
+    SecondHotKey second_hot_key;
+    std::string typed_ahead; // keys read before the host started
     // What the outer terminal shows already (written before the host
     // started), for the screen model to begin with.
     std::string initial_screen;
