@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth tmux python3 strace
   dpkg-dev mandoc man-db time
+  xterm xdotool sakura
 )
 case "${1:-}" in
   --bench) packages+=(netpbm gnuplot-nox bc qalc hyperfine python3-scipy) ;;
