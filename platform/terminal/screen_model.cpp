@@ -20,9 +20,30 @@ constexpr uint8_t pc_rgb[16][3] = {
     {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
 };
 
-int on_damage(VTermRect, void *user)
+// Damage comes cell by cell as characters are written, with the cursor on
+// the cell being written; the cursor's move is told once, at the end of a
+// run of text. A character written in the last column with the cursor left
+// on it has put the cursor past the edge; any other move ends that.
+int on_damage(VTermRect rect, void *user)
 {
-    ++static_cast<ScreenModel *>(user)->changes;
+    ScreenModel &model = *static_cast<ScreenModel *>(user);
+    ++model.changes;
+    if (rect.start_col == model.cols - 1 && rect.end_col == model.cols && rect.end_row == rect.start_row + 1) {
+        VTermPos pos = model_cursor(model);
+        if (pos.row == rect.start_row && pos.col == model.cols - 1) {
+            VTermScreenCell cell = model_cell(model, pos.row, pos.col);
+            model.edge_written = cell.chars[0] != 0 && cell.chars[0] != ' ';
+            model.cursor_past_edge = model.edge_written;
+        }
+    }
+    return 1;
+}
+
+int on_movecursor(VTermPos pos, VTermPos, int, void *user)
+{
+    ScreenModel &model = *static_cast<ScreenModel *>(user);
+    model.cursor_past_edge = model.edge_written && pos.col == model.cols - 1;
+    model.edge_written = false;
     return 1;
 }
 
@@ -42,7 +63,7 @@ int on_settermprop(VTermProp prop, VTermValue *value, void *user)
 void discard_output(const char *, size_t, void *) {}
 
 const VTermScreenCallbacks screen_callbacks = {
-    on_damage, on_moverect, nullptr, on_settermprop, nullptr, nullptr, nullptr, nullptr,
+    on_damage, on_moverect, on_movecursor, on_settermprop, nullptr, nullptr, nullptr, nullptr,
 };
 
 uint8_t nearest_pc_colour(uint8_t r, uint8_t g, uint8_t b)
@@ -146,7 +167,7 @@ ScreenModel::ScreenModel(int rows_, int cols_) : rows(rows_), cols(cols_)
     screen = vterm_obtain_screen(vt);
     state = vterm_obtain_state(vt);
     vterm_screen_set_callbacks(screen, &screen_callbacks, this);
-    vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_SCROLL);
+    vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_CELL);
     vterm_screen_enable_altscreen(screen, 1);
     vterm_screen_reset(screen, 1);
     // libvterm loops for ever on a repeat request (CSI b) before any
@@ -232,6 +253,7 @@ void model_resize(ScreenModel &model, int rows, int cols)
     vterm_screen_flush_damage(model.screen);
     model.rows = rows;
     model.cols = cols;
+    model.cursor_past_edge = false;
     ++model.changes;
 }
 

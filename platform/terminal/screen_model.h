@@ -30,6 +30,10 @@ struct ScreenModel {
     int rows = 0;
     int cols = 0;
     bool cursor_visible = true;
+    // A character was written in the last column and the cursor waits
+    // there for the next one to wrap: it stands past the right edge.
+    bool cursor_past_edge = false;
+    bool edge_written = false; // since the cursor last moved
     uint64_t changes = 0; // counts every change of the cells
     InnerKeyModes key_modes;
     KeyModeScanner key_scanner;
