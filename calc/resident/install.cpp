@@ -101,13 +101,22 @@ int resident_install()
         return install_not_a_terminal;
     }
     std::string reason;
-    std::string dir = control_directory(reason);
+    bool created = false;
+    std::string dir = control_directory(reason, created);
     HostOptions options;
     if (!dir.empty()) {
+        control_remove_stale(dir);
         options.socket_path = dir + "/corbisal-" + std::to_string(getpid()) + ".sock";
         options.listen_fd = control_listen(options.socket_path);
-        if (options.listen_fd < 0)
+        if (options.listen_fd < 0) {
             reason = options.socket_path + ": " + std::strerror(errno);
+            if (errno == ENAMETOOLONG)
+                reason += " (a socket address holds " + std::to_string(control_path_limit) + " bytes at most)";
+            if (created)
+                rmdir(dir.c_str());
+        } else if (created) {
+            options.socket_dir_to_remove = dir;
+        }
     }
     if (options.listen_fd < 0) {
         std::fprintf(stderr, "corbisal: no control socket: %s\n", reason.c_str());
@@ -130,6 +139,8 @@ int resident_install()
     int e = errno;
     close(options.listen_fd);
     unlink(options.socket_path.c_str());
+    if (!options.socket_dir_to_remove.empty())
+        rmdir(options.socket_dir_to_remove.c_str());
     std::fprintf(stderr, "corbisal: cannot start %s: %s\n", options.command[0].c_str(), std::strerror(e));
     return install_no_shell;
 }

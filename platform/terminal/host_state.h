@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal/key_router.h"
 #include "platform/terminal/pty_spawn.h"
@@ -40,6 +41,16 @@ struct ByteQueue {
     }
 };
 
+// A control connection being read, never waited on: its request line as
+// far as it came, and when it is given up.
+struct ControlClient {
+    int fd = -1;
+    std::string line;
+    int64_t deadline_ms = 0;
+};
+constexpr size_t most_control_clients = 16;
+constexpr int control_request_ms = 1000;
+
 struct Host {
     HostOptions options;
     std::unique_ptr<ScreenModel> model;
@@ -53,6 +64,7 @@ struct Host {
     int child_status = 0;
     bool outer_gone = false;
     int outer_write_fd = -1; // the outer terminal, opened again without blocking
+    std::vector<ControlClient> control_clients;
 };
 
 extern Host host;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -180,6 +181,8 @@ void stop_listening()
         close(host.options.listen_fd);
         host.options.listen_fd = -1;
         unlink(host.options.socket_path.c_str());
+        if (!host.options.socket_dir_to_remove.empty())
+            rmdir(host.options.socket_dir_to_remove.c_str());
     }
 }
 
@@ -216,27 +219,75 @@ void become_plain_relay()
     tty_key_reports_off();
 }
 
-void answer_control()
+int64_t now_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void drop_control_client(size_t index)
+{
+    close(host.control_clients[index].fd);
+    host.control_clients.erase(host.control_clients.begin() + static_cast<long>(index));
+}
+
+void accept_control()
 {
     int fd = control_accept(host.options.listen_fd, getuid());
     if (fd < 0)
         return;
-    std::string request;
-    if (control_read_line(fd, request, 500)) {
-        const char *answer = "?";
-        if (request == control_request_id) {
-            answer = host.options.resident_id.c_str();
-        } else if (request == control_request_remove) {
-            // Removed before the answer goes out: whoever hears it finds no copy.
-            become_plain_relay();
-            answer = "0";
-        }
-        char line[64];
-        int length = std::snprintf(line, sizeof line, "%s\n", answer);
-        if (length > 0)
-            send(fd, line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1), MSG_NOSIGNAL);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    if (host.control_clients.size() >= most_control_clients)
+        drop_control_client(0);
+    host.control_clients.push_back({fd, {}, now_ms() + control_request_ms});
+}
+
+void answer_control(int fd, const std::string &request)
+{
+    const char *answer = "?";
+    if (request == control_request_id) {
+        answer = host.options.resident_id.c_str();
+    } else if (request == control_request_remove) {
+        // Removed before the answer goes out: whoever hears it finds no copy.
+        become_plain_relay();
+        answer = "0";
     }
-    close(fd);
+    char line[64];
+    int length = std::snprintf(line, sizeof line, "%s\n", answer);
+    if (length > 0)
+        send(fd, line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+// Reads what a control connection has sent; answers it once the line is whole.
+void serve_control(size_t index)
+{
+    ControlClient &client = host.control_clients[index];
+    char buffer[64];
+    ssize_t n = read(client.fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (n <= 0) {
+        drop_control_client(index);
+        return;
+    }
+    client.line.append(buffer, static_cast<size_t>(n));
+    size_t end = client.line.find('\n');
+    if (end == std::string::npos) {
+        if (client.line.size() > 63)
+            drop_control_client(index);
+        return;
+    }
+    answer_control(client.fd, client.line.substr(0, end));
+    drop_control_client(index);
+}
+
+void expire_control_clients()
+{
+    int64_t now = now_ms();
+    for (size_t i = host.control_clients.size(); i-- > 0;)
+        if (host.control_clients[i].deadline_ms <= now)
+            drop_control_client(i);
 }
 
 // The inner program ended while others still hold its terminal: what they
@@ -350,7 +401,7 @@ int host_run(const HostOptions &options)
             finish_after_child();
         if (host.to_master.size() < chunk)
             drain_keyboard_buffer();
-        pollfd fds[5];
+        pollfd fds[5 + most_control_clients];
         int count = 0;
         auto add = [&](int fd, short events) {
             fds[count] = {fd, events, 0};
@@ -364,10 +415,25 @@ int host_run(const HostOptions &options)
         int out = add(host.outer_write_fd, host.to_outer.size() ? POLLOUT : 0);
         int sig = add(signal_pipe[0], POLLIN);
         int control = host.options.listen_fd >= 0 ? add(host.options.listen_fd, POLLIN) : -1;
-        int r = poll(fds, static_cast<nfds_t>(count), router_holding(host.router) ? key_wait_ms : -1);
+        int first_client = count;
+        size_t clients = host.control_clients.size();
+        for (const ControlClient &client : host.control_clients)
+            add(client.fd, POLLIN);
+        bool holding = router_holding(host.router);
+        int timeout = holding ? key_wait_ms : -1;
+        if (clients > 0) {
+            int64_t until = host.control_clients.front().deadline_ms - now_ms();
+            for (const ControlClient &client : host.control_clients)
+                until = std::min(until, client.deadline_ms - now_ms());
+            until = std::max<int64_t>(until, 0);
+            timeout = timeout < 0 ? static_cast<int>(until) : std::min(timeout, static_cast<int>(until));
+        }
+        int r = poll(fds, static_cast<nfds_t>(count), timeout);
+        if (clients > 0)
+            expire_control_clients();
         if (r < 0 && errno != EINTR)
             finish();
-        if (r == 0 && router_holding(host.router)) {
+        if (r == 0 && holding && timeout == key_wait_ms) {
             std::string out_bytes;
             router_release(host.router, out_bytes);
             host.pending.append(out_bytes);
@@ -400,7 +466,12 @@ int host_run(const HostOptions &options)
         }
         if (fds[out].revents & (POLLERR | POLLHUP))
             host.outer_gone = true;
-        if (control >= 0 && (fds[control].revents & POLLIN))
-            answer_control();
+        // Connections served from the last first, so that dropping one
+        // leaves the places of those before it as they were.
+        for (size_t i = std::min(clients, host.control_clients.size()); i-- > 0;)
+            if (fds[first_client + static_cast<int>(i)].revents && fds[first_client + static_cast<int>(i)].fd == host.control_clients[i].fd)
+                serve_control(i);
+        if (control >= 0 && host.options.listen_fd >= 0 && (fds[control].revents & POLLIN))
+            accept_control();
     }
 }

@@ -14,6 +14,7 @@ struct HostOptions {
     std::vector<std::string> command; // the inner program and its arguments
     std::string socket_path;          // the control socket; empty for none
     int listen_fd = -1;               // listening on socket_path
+    std::string socket_dir_to_remove; // made for this host: removed at the end
     std::string resident_id;          // answered to "ID"
     void (*pop_up)() = nullptr;       // called for each hot key
     bool inside_tmux = false;
