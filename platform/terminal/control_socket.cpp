@@ -133,7 +133,7 @@ int control_listen(const std::string &path)
     if (fd < 0)
         return -1;
     unlink(path.c_str());
-    if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
+    if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || listen(fd, 32) != 0) {
         close(fd);
         return -1;
     }

@@ -19,7 +19,7 @@ namespace host_internal {
 constexpr size_t chunk = 65536;
 constexpr size_t queue_limit = 1 << 20;
 constexpr int key_wait_ms = 50;      // an incomplete key report is passed on after this
-constexpr int cursor_query_ms = 300; // the outer terminal's answer to ESC [ 6 n
+constexpr int cursor_query_ms = 500; // the outer terminal's answer to ESC [ 6 n is awaited so long
 
 // A queue of bytes written from its front.
 struct ByteQueue {
@@ -65,6 +65,11 @@ struct Host {
     bool outer_gone = false;
     int outer_write_fd = -1; // the outer terminal, opened again without blocking
     std::vector<ControlClient> control_clients;
+    // Until the outer terminal tells where its cursor stood at the start,
+    // the inner output is relayed at once but kept back from the model.
+    bool awaiting_cursor = false;
+    int64_t cursor_deadline_ms = 0;
+    std::string model_backlog;
 };
 
 extern Host host;
@@ -78,6 +83,13 @@ void send_outer(std::string_view bytes);
 void flush_outer();
 void resize_from_outer();
 [[noreturn]] void finish();
+int64_t now_ms();
+// Inner output into the screen model (held back while the cursor's place
+// is awaited).
+void feed_model(const char *bytes, size_t length);
+// The cursor's place known (or given up: row 0 means not known): the model
+// starts there and takes the output held back.
+void settle_cursor(int row, int col);
 
 // The way of keys (host_keys.cpp).
 void fill_keyboard_buffer();
@@ -86,6 +98,9 @@ void read_outer_input();
 void route_input();
 uint16_t wait_key_from_outer();
 void run_pop_up();
-void place_model_cursor();
+// Asks the outer terminal where its cursor stands; the answer is taken out
+// of the keys when it comes.
+void ask_cursor_place();
+void take_cursor_answer();
 
 } // namespace host_internal

@@ -219,12 +219,16 @@ void become_plain_relay()
     tty_key_reports_off();
 }
 
-int64_t now_ms()
+} // namespace host_internal
+
+int64_t host_internal::now_ms()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+namespace host_internal {
 
 void drop_control_client(size_t index)
 {
@@ -302,8 +306,8 @@ void expire_control_clients()
         ssize_t n = read(host.child.master, buffer, sizeof buffer);
         if (n <= 0)
             break;
-        model_feed(*host.model, buffer, static_cast<size_t>(n));
         host.to_outer.data.append(buffer, static_cast<size_t>(n));
+        feed_model(buffer, static_cast<size_t>(n));
     }
     finish();
 }
@@ -332,9 +336,31 @@ void relay_inner_output()
     }
     if (got == 0)
         return;
-    model_feed(*host.model, buffer, got);
+    // The host's own answers to what the model sees come after these bytes.
     host.to_outer.data.append(buffer, got);
+    feed_model(buffer, got);
+}
+
+void feed_model(const char *bytes, size_t length)
+{
+    if (host.awaiting_cursor) {
+        host.model_backlog.append(bytes, length);
+        return;
+    }
+    model_feed(*host.model, bytes, length);
     follow_inner_key_modes();
+}
+
+void settle_cursor(int row, int col)
+{
+    host.awaiting_cursor = false;
+    if (row > 0) {
+        std::string place = "\033[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+        model_feed(*host.model, place.data(), place.size());
+    }
+    std::string held;
+    held.swap(host.model_backlog);
+    feed_model(held.data(), held.size());
 }
 
 } // namespace host_internal
@@ -379,7 +405,7 @@ int host_run(const HostOptions &options)
     }
     fcntl(host.child.master, F_SETFL, fcntl(host.child.master, F_GETFL) | O_NONBLOCK);
     if (is_tty) {
-        place_model_cursor();
+        ask_cursor_place();
         tty_key_reports_on();
     }
     host.outer_write_fd = options.out_fd;
@@ -421,6 +447,15 @@ int host_run(const HostOptions &options)
             add(client.fd, POLLIN);
         bool holding = router_holding(host.router);
         int timeout = holding ? key_wait_ms : -1;
+        if (host.awaiting_cursor) {
+            int64_t left = host.cursor_deadline_ms - now_ms();
+            if (left <= 0) {
+                settle_cursor(0, 0);
+                continue;
+            }
+            if (timeout < 0 || left < timeout)
+                timeout = static_cast<int>(left);
+        }
         if (clients > 0) {
             int64_t until = host.control_clients.front().deadline_ms - now_ms();
             for (const ControlClient &client : host.control_clients)

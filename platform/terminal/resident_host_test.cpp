@@ -17,8 +17,11 @@
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
+#include <cstring>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -346,6 +349,36 @@ TEST(ResidentHost, RemovedThroughTheControlSocketThenAPlainRelay)
     EXPECT_EQ(read_file(file), "\033[109;6ua");
     EXPECT_EQ(run.seen.find("POPUP"), std::string::npos);
     unlink(file.c_str());
+}
+
+// Connections that never send a request hold up neither the keys nor the
+// requests of others.
+TEST(ResidentHost, IdleControlConnectionsHoldNothingUp)
+{
+    std::string socket_path = temp_path("idle");
+    int listen_fd = control_listen(socket_path);
+    ASSERT_GE(listen_fd, 0);
+    HostRun run;
+    run.start({"/bin/sh", "-c", "stty raw -echo -iexten; echo READY; head -c 1; echo DONE"}, test_pop_up,
+              socket_path, listen_fd);
+    ASSERT_TRUE(run.read_until("READY"));
+    std::vector<int> idle;
+    for (int i = 0; i < 20; ++i) {
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, socket_path.c_str());
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        idle.push_back(fd);
+    }
+    std::string reply;
+    EXPECT_TRUE(control_ask(socket_path, control_request_id, reply, 1000));
+    EXPECT_EQ(reply, "corbisal");
+    size_t after = run.seen.size();
+    run.send("k");
+    EXPECT_TRUE(run.read_until("kDONE", 1000, after));
+    for (int fd : idle)
+        close(fd);
 }
 
 TEST(ResidentHost, InnerProgramKeyModesPassThroughAndHostModesAreKept)
