@@ -60,6 +60,23 @@ void follow_margins(InnerMargins &margins, const std::string &params, char final
     }
 }
 
+// Insert and origin mode from CSI [?] n ; ... h or l.
+void follow_draw_modes(InnerDrawModes &draw, const std::string &params, char final)
+{
+    if (final != 'h' && final != 'l')
+        return;
+    bool on = final == 'h';
+    bool dec = !params.empty() && params[0] == '?';
+    if (!params.empty() && !dec && (params[0] < '0' || params[0] > ';'))
+        return;
+    for (int mode : numbers(dec ? params.substr(1) : params)) {
+        if (!dec && mode == 4)
+            draw.insert = on;
+        if (dec && mode == 6)
+            draw.origin = on;
+    }
+}
+
 void request(InnerKeyModes &modes, const std::string &params, char final)
 {
     if (params.empty())
@@ -122,6 +139,8 @@ void scan_key_modes(KeyModeScanner &s, InnerKeyModes &modes, const char *bytes, 
             } else if (c == 0x18 || c == 0x1A) {
                 s.state = KeyModeScanner::ground;
             } else if (c >= 0x20 && c <= 0x2F) {
+                if (!s.intermediate)
+                    s.first_intermediate = c;
                 s.intermediate = true;
             } else if (c >= 0x30 && c <= 0x7E) {
                 s.state = KeyModeScanner::ground;
@@ -132,10 +151,13 @@ void scan_key_modes(KeyModeScanner &s, InnerKeyModes &modes, const char *bytes, 
                     s.intermediate = false;
                 } else if (s.intermediate) {
                     // the final byte of ESC ( B and the like
+                    if (s.first_intermediate == '(')
+                        s.draw.g0 = c;
                 } else if (c == 'c') {
                     modes = InnerKeyModes{};
                     modes.reset_seen = modes.modes_changed = true;
                     s.margins = InnerMargins{};
+                    s.draw = InnerDrawModes{};
                 } else if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
                     s.state = KeyModeScanner::string;
                 }
@@ -151,6 +173,7 @@ void scan_key_modes(KeyModeScanner &s, InnerKeyModes &modes, const char *bytes, 
                 if (!s.intermediate) {
                     request(modes, s.params, c);
                     follow_margins(s.margins, s.params, c);
+                    follow_draw_modes(s.draw, s.params, c);
                 }
                 s.state = KeyModeScanner::ground;
             } else if (c == '\033') {

@@ -21,6 +21,15 @@ struct InnerMargins {
     bool left_right_margins = false; // DECLRMM (CSI ? 69 h)
 };
 
+// Modes of the inner terminal that change how drawn cells land: insert
+// mode (CSI 4 h), origin mode (CSI ? 6 h) and the G0 character set
+// (ESC ( final).
+struct InnerDrawModes {
+    bool insert = false;
+    bool origin = false;
+    char g0 = 'B';
+};
+
 // True when the margins may leave part of a screen of that many rows out of
 // scrolling.
 bool margins_limit_scrolling(const InnerMargins &margins, int rows);
@@ -29,11 +38,13 @@ bool margins_limit_scrolling(const InnerMargins &margins, int rows);
 struct KeyModeScanner {
     enum State { ground, escape, csi, string } state = ground;
     InnerMargins margins;
+    InnerDrawModes draw;
     std::string params;
     bool intermediate = false;
+    char first_intermediate = 0; // of an escape sequence: '(' for G0
 };
 
-// Also follows the margins, and whether a control string (OSC, DCS, ...) is
+// Also follows the margins, the drawing modes, and whether a control string (OSC, DCS, ...) is
 // open; after the call the state tells whether the output ended in the
 // middle of a sequence.
 void scan_key_modes(KeyModeScanner &scanner, InnerKeyModes &modes, const char *bytes, size_t length);

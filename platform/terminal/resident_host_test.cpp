@@ -200,21 +200,23 @@ void test_pop_up()
     display_restore_rect(saved, 0, 0, 0, 19);
 }
 
-// Removes the bursts the pop-up drew (from ESC 7 to ESC 8 and the cursor
-// shown again) from the host's output.
+// The start of a burst the pop-up draws; it ends with the cursor shown again.
+constexpr const char *burst_begin = "\033[?25l\033[4l\033[?6l\033(B";
+
+// Removes the bursts the pop-up drew from the host's output.
 std::string without_bursts(const std::string &text)
 {
     std::string out;
     size_t pos = 0;
     for (;;) {
-        size_t begin = text.find("\0337", pos);
+        size_t begin = text.find(burst_begin, pos);
         if (begin == std::string::npos)
             break;
         out.append(text, pos, begin - pos);
-        size_t end = text.find("\0338\033[?25h", begin);
+        size_t end = text.find("\033[?25h", begin);
         if (end == std::string::npos)
             return out;
-        pos = end + 8;
+        pos = end + 6;
     }
     return out + text.substr(pos);
 }
@@ -271,7 +273,8 @@ TEST(ResidentHost, TenMegabytesOfOutputHeldDuringAPopUpAndReleasedIntact)
     while (run.seen.size() < start + ten_megabytes / 4 && Clock::now() < end)
         run.read_some(50);
     run.send("\033[109;6u");
-    ASSERT_TRUE(run.read_until("\0338\033[?25h", 10000, start));
+    ASSERT_TRUE(run.read_until(burst_begin, 10000, start));
+    ASSERT_TRUE(run.read_until("\033[?25h", 10000, run.seen.find(burst_begin, start)));
     ASSERT_NE(run.seen.find("POPUP R25C80.", start), std::string::npos);
     // Held: nothing more comes while the pop-up waits.
     size_t size = run.seen.size();

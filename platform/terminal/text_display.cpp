@@ -55,6 +55,7 @@ void display_attach(ScreenModel *model, std::function<void(std::string_view)> se
     text_screen.send = std::move(send);
     text_screen.rows = text_screen.cols = -1;
     text_screen.writer = CellWriter{};
+    text_screen.writer.utf8 = locale_wants_utf8();
     sync_overlay();
 }
 
@@ -170,7 +171,10 @@ void display_flush()
     TextScreen &s = text_screen;
     if (!s.writer.open)
         return;
-    writer_end(s.writer, s.model ? s.model->cursor_visible : true);
+    if (s.model)
+        writer_end(s.writer, *s.model);
+    else
+        s.writer.open = false;
     if (s.send)
         s.send(s.writer.out);
     s.writer.out.clear();
