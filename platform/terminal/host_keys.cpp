@@ -110,6 +110,7 @@ void run_pop_up()
         settle_cursor(0, 0);
     // Keys typed before the hot key belong to the inner program.
     drain_keyboard_buffer();
+    finish_inner_sequence();
     flush_outer();
     if (host.model->rows < 13 || host.model->cols < 32) {
         send_outer("\a\a");

@@ -19,6 +19,7 @@ namespace host_internal {
 constexpr size_t chunk = 65536;
 constexpr size_t queue_limit = 1 << 20;
 constexpr int key_wait_ms = 50;      // an incomplete key report is passed on after this
+constexpr int sequence_wait_ms = 200; // for the end of a sequence the inner program is writing
 constexpr int cursor_query_ms = 500; // the outer terminal's answer to ESC [ 6 n is awaited so long
 
 // A queue of bytes written from its front.
@@ -70,6 +71,7 @@ struct Host {
     bool awaiting_cursor = false;
     int64_t cursor_deadline_ms = 0;
     std::string model_backlog;
+    std::string inner_tail; // the last bytes relayed, for a character cut short
 };
 
 extern Host host;
@@ -90,6 +92,10 @@ void feed_model(const char *bytes, size_t length);
 // The cursor's place known (or given up: row 0 means not known): the model
 // starts there and takes the output held back.
 void settle_cursor(int row, int col);
+// Reads the inner output on to the end of the control sequence or UTF-8
+// character it is in the middle of (for a while at most), so that drawing
+// does not land inside it.
+void finish_inner_sequence();
 
 // The way of keys (host_keys.cpp).
 void fill_keyboard_buffer();

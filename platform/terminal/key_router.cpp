@@ -135,6 +135,9 @@ bool router_take_key(KeyRouter &router, std::string &key_bytes, bool &hot_key, b
                 }
             }
             length = r.length;
+        } else if (in.size() >= 2 && in[1] != '[' && in[1] != 'O') {
+            // Esc with a key typed quickly after it: Esc, then that key.
+            length = 1;
         } else {
             length = escape_sequence_length(in.data(), in.size());
             if (length == 0) {

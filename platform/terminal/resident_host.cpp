@@ -312,6 +312,30 @@ void expire_control_clients()
     finish();
 }
 
+namespace {
+
+void keep_tail(const char *bytes, size_t length)
+{
+    host.inner_tail.append(bytes + (length > 4 ? length - 4 : 0), length > 4 ? 4 : length);
+    if (host.inner_tail.size() > 4)
+        host.inner_tail.erase(0, host.inner_tail.size() - 4);
+}
+
+// True when the bytes end inside a UTF-8 character.
+bool ends_mid_character(const std::string &tail)
+{
+    for (size_t back = 1; back <= tail.size() && back <= 4; ++back) {
+        unsigned char c = static_cast<unsigned char>(tail[tail.size() - back]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return back < need;
+    }
+    return false;
+}
+
+} // namespace
+
 void relay_inner_output()
 {
     // As much as is there at once, so that long output reaches the model in
@@ -338,7 +362,25 @@ void relay_inner_output()
         return;
     // The host's own answers to what the model sees come after these bytes.
     host.to_outer.data.append(buffer, got);
+    keep_tail(buffer, got);
     feed_model(buffer, got);
+}
+
+void finish_inner_sequence()
+{
+    int64_t deadline = now_ms() + sequence_wait_ms;
+    while (host.model->key_scanner.state != KeyModeScanner::ground || ends_mid_character(host.inner_tail)) {
+        int64_t left = deadline - now_ms();
+        pollfd p{host.child.master, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
+            return;
+        char c;
+        if (read(host.child.master, &c, 1) != 1)
+            return;
+        host.to_outer.data += c;
+        keep_tail(&c, 1);
+        feed_model(&c, 1);
+    }
 }
 
 void feed_model(const char *bytes, size_t length)

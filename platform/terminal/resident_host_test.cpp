@@ -354,6 +354,40 @@ TEST(ResidentHost, RemovedThroughTheControlSocketThenAPlainRelay)
     unlink(file.c_str());
 }
 
+// A hot key while the inner program is in the middle of a control
+// sequence: the box is drawn after the sequence ends, not inside it.
+TEST(ResidentHost, ThePopUpDrawsOnlyBetweenSequences)
+{
+    HostRun run;
+    run.start({"/bin/sh", "-c", "stty raw -echo -iexten; printf 'READY\\033[3'; sleep 0.1; printf '1mRED'; "
+                                "head -c 2 >/dev/null; echo DONE"},
+              test_pop_up);
+    ASSERT_TRUE(run.read_until("READY\033[3"));
+    run.send("\033[109;6u");
+    ASSERT_TRUE(run.read_until("POPUP"));
+    run.send("q");
+    ASSERT_TRUE(run.read_until("DONE"));
+    EXPECT_NE(run.seen.find("READY\033[31m"), std::string::npos);
+    EXPECT_LT(run.seen.find("READY\033[31m"), run.seen.find(burst_begin));
+}
+
+// Esc and a key typed quickly after it, while the pop-up waits: the pop-up
+// gets Esc, the key goes on to the inner program.
+TEST(ResidentHost, EscThenAKeyInThePopUpLosesNeither)
+{
+    std::string file = temp_path("esc");
+    HostRun run;
+    run.start({"/bin/sh", "-c", "stty raw -echo -iexten; echo READY; head -c 3 > " + file + "; echo DONE"},
+              test_pop_up);
+    ASSERT_TRUE(run.read_until("READY"));
+    run.send("\033[109;6u");
+    ASSERT_TRUE(run.read_until("POPUP"));
+    run.send("\033x");
+    ASSERT_TRUE(run.read_until("DONE"));
+    EXPECT_EQ(read_file(file), "\033!x"); // the pop-up types "!" after the key it got
+    unlink(file.c_str());
+}
+
 // Connections that never send a request hold up neither the keys nor the
 // requests of others.
 TEST(ResidentHost, IdleControlConnectionsHoldNothingUp)

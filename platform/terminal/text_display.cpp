@@ -138,6 +138,9 @@ void display_box(int style, uint8_t attribute, int top, int left, int bottom, in
 
 void display_save_rect(uint16_t *area, int top, int left, int bottom, int right)
 {
+    sync_overlay();
+    text_screen.saved_rows = text_screen.rows;
+    text_screen.saved_cols = text_screen.cols;
     for (int row = top; row <= bottom; ++row)
         for (int col = left; col <= right; ++col)
             *area++ = on_screen(row, col) ? display_read_cell(row, col) : blank_cell;
@@ -147,6 +150,16 @@ void display_restore_rect(const uint16_t *area, int top, int left, int bottom, i
 {
     sync_overlay();
     TextScreen &s = text_screen;
+    if (s.model && (s.rows != s.saved_rows || s.cols != s.saved_cols)) {
+        ensure_burst();
+        s.writer.out += "\033[0m\033[2J";
+        for (int row = 0; row < s.rows; ++row)
+            for (int col = 0; col < s.cols; ++col) {
+                s.overlaid[static_cast<size_t>(row) * s.cols + col] = false;
+                writer_model_cell(s.writer, *s.model, row, col);
+            }
+        return;
+    }
     for (int row = top; row <= bottom; ++row) {
         for (int col = left; col <= right; ++col) {
             uint16_t saved = *area++;

@@ -20,6 +20,7 @@ struct TextScreen {
     int rows = 0, cols = 0;
     uint64_t model_changes = 0;
     int place_row = 0, place_col = 0;
+    int saved_rows = 0, saved_cols = 0; // the size when a rectangle was saved
     CellWriter writer;
 };
 
@@ -38,6 +39,8 @@ void display_printf(const char *format, ...) __attribute__((format(printf, 1, 2)
 void display_fill_rect(uint16_t cell, int top, int left, int bottom, int right);
 void display_box(int style, uint8_t attribute, int top, int left, int bottom, int right);
 void display_save_rect(uint16_t *area, int top, int left, int bottom, int right);
+// When the screen's size changed since the save, the saved cells belong to
+// a layout that is gone: the whole screen is drawn from the model instead.
 void display_restore_rect(const uint16_t *area, int top, int left, int bottom, int right);
 // Sends everything drawn so far to the outer terminal.
 void display_flush();
