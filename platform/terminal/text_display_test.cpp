@@ -82,6 +82,25 @@ TEST_F(TextDisplayTest, ABurstPutsBackTheInnerProgramsState)
     }
 }
 
+// After a narrowing resize, putting the rectangle back draws the screen as
+// the model now holds it, not the old layout.
+TEST_F(TextDisplayTest, RestoreAfterAResizeDrawsTheModelAtItsSize)
+{
+    feed("\033[6;1H" + std::string(80, 'a'));
+    uint16_t saved[31 * 8];
+    display_save_rect(saved, 5, 24, 12, 54);
+    display_fill_rect(0x0720, 5, 24, 12, 54);
+    display_flush();
+    model_resize(model, 25, 40);
+    sent.clear();
+    display_restore_rect(saved, 5, 24, 12, 54);
+    display_flush();
+    EXPECT_NE(sent.find("\033[2J"), std::string::npos);
+    EXPECT_EQ(sent.find(";41H"), std::string::npos); // nothing beyond the 40 columns
+    EXPECT_NE(sent.find("\033[6;1H"), std::string::npos);
+    EXPECT_EQ(display_read_cell(5, 30) & 0xFF, 'a');
+}
+
 TEST_F(TextDisplayTest, WithoutUtf8TheFrameIsAscii)
 {
     setenv("LANG", "C", 1);
