@@ -25,7 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t relay_bytes = 64u << 20;
-constexpr char box_written[] = "\0338\033[?25h"; // the end of a drawing burst
+constexpr char box_written[] = "\033[?25h"; // the end of a drawing burst
 
 // The host with the real pop-up in a child process, on a pseudo-terminal
 // whose master side this process reads as the outer terminal.

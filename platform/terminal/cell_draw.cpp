@@ -158,12 +158,12 @@ void writer_begin(CellWriter &writer)
 void writer_end(CellWriter &writer, const ScreenModel &model)
 {
     VTermPos cursor = model_cursor(model);
-    const InnerDrawModes &draw = model.key_scanner.draw;
+    const InnerDrawModes &draw = model.inner.draw;
     int row = cursor.row;
     if (draw.origin) {
         // Origin mode homes the cursor; rows then count from the top margin.
         writer.out += "\033[?6h";
-        const InnerMargins &m = model.key_scanner.margins;
+        const InnerMargins &m = model.inner.margins;
         if (m.scroll_region && m.top > 1)
             row -= m.top - 1;
     }

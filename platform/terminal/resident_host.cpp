@@ -114,7 +114,7 @@ void flush_outer()
 
 void follow_inner_key_modes()
 {
-    InnerKeyModes &modes = host.model->key_modes;
+    InnerKeyModes &modes = host.model->inner.keys;
     if (!modes.modes_changed)
         return;
     modes.modes_changed = false;
@@ -369,7 +369,7 @@ void relay_inner_output()
 void finish_inner_sequence()
 {
     int64_t deadline = now_ms() + sequence_wait_ms;
-    while (host.model->key_scanner.state != KeyModeScanner::ground || ends_mid_character(host.inner_tail)) {
+    while (host.model->scanner.state != OutputScanner::ground || ends_mid_character(host.inner_tail)) {
         int64_t left = deadline - now_ms();
         pollfd p{host.child.master, POLLIN, 0};
         if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,66 +96,55 @@ uint8_t pc_colour(const ScreenModel &model, VTermColor colour, uint8_t fallback)
 
 } // namespace
 
-std::string_view guard_csi(CsiGuard &g, const char *bytes, size_t length, std::string &filtered)
+namespace {
+
+// What one scan of a chunk gathers: the modes followed, and the bytes the
+// parser cannot take.
+struct FeedListener {
+    InnerModes *modes = nullptr;
+    std::vector<size_t> excess;
+};
+
+ScanListener feed_listener(FeedListener &feed)
 {
-    bool copying = false;
-    for (size_t i = 0; i < length; ++i) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        bool keep = true;
-        switch (g.state) {
-        case CsiGuard::ground: {
-            const void *esc = std::memchr(bytes + i, '\033', length - i);
-            if (!esc) {
-                if (copying)
-                    filtered.append(bytes + i, length - i);
-                return copying ? std::string_view(filtered) : std::string_view(bytes, length);
-            }
-            size_t at = static_cast<size_t>(static_cast<const char *>(esc) - bytes);
-            if (copying)
-                filtered.append(bytes + i, at - i);
-            i = at;
-            c = 0x1B;
-            g.state = CsiGuard::escape;
-            g.intermediate = false;
-            break;
-        }
-        case CsiGuard::escape:
-            if (c == 0x1B) {
-                g.intermediate = false;
-            } else if (c == 0x18 || c == 0x1A) {
-                g.state = CsiGuard::ground;
-            } else if (c >= 0x20 && c <= 0x2F) {
-                g.intermediate = true;
-            } else if (c >= 0x30 && c <= 0x7E) {
-                // '[' starts a sequence even after an intermediate byte: the
-                // parser may take it so, and a cap too many does no harm.
-                g.state = c == '[' ? CsiGuard::csi : CsiGuard::ground;
-                g.separators = 0;
-            }
-            break;
-        case CsiGuard::csi:
-            if (c == ';' || c == ':') {
-                keep = ++g.separators <= most_csi_separators;
-            } else if (c >= 0x30 && c <= 0x3F) {
-                keep = g.separators <= most_csi_separators;
-            } else if (c >= 0x40 && c <= 0x7E) {
-                g.state = CsiGuard::ground;
-            } else if (c == 0x1B) {
-                g.state = CsiGuard::escape;
-                g.intermediate = false;
-            } else if (c == 0x18 || c == 0x1A || c >= 0x80) {
-                g.state = CsiGuard::ground;
-            }
-            break;
-        }
-        if (!keep && !copying) {
-            filtered.assign(bytes, i);
-            copying = true;
-        } else if (keep && copying) {
-            filtered += static_cast<char>(c);
-        }
+    ScanListener listener;
+    listener.user = &feed;
+    listener.sequence = [](void *user, const OutputSequence &sequence) {
+        FeedListener &f = *static_cast<FeedListener *>(user);
+        if (f.modes)
+            follow_sequence(*f.modes, sequence);
+    };
+    listener.excess_parameter = [](void *user, size_t index) {
+        static_cast<FeedListener *>(user)->excess.push_back(index);
+    };
+    return listener;
+}
+
+// The bytes from start on without those at the excess indices.
+std::string_view without_excess(const char *bytes, size_t start, size_t length, const std::vector<size_t> &excess,
+                                std::string &filtered)
+{
+    if (excess.empty())
+        return std::string_view(bytes + start, length - start);
+    filtered.clear();
+    size_t next = 0;
+    for (size_t i = start; i < length; ++i) {
+        while (next < excess.size() && excess[next] < i)
+            ++next;
+        if (next < excess.size() && excess[next] == i)
+            continue;
+        filtered += bytes[i];
     }
-    return copying ? std::string_view(filtered) : std::string_view(bytes, length);
+    return filtered;
+}
+
+} // namespace
+
+std::string_view guard_csi(OutputScanner &scanner, const char *bytes, size_t length, std::string &filtered)
+{
+    FeedListener feed;
+    scan_output(scanner, bytes, length, feed_listener(feed));
+    return without_excess(bytes, 0, length, feed.excess, filtered);
 }
 
 ScreenModel::ScreenModel(int rows_, int cols_) : rows(rows_), cols(cols_)
@@ -199,7 +189,7 @@ size_t scrolled_off_length(const ScreenModel &model, const char *bytes, size_t l
 {
     size_t rows = static_cast<size_t>(model.rows);
     if (!model.skip_scrolled_text || length < rows * 8 ||
-        margins_limit_scrolling(model.key_scanner.margins, model.rows))
+        margins_limit_scrolling(model.inner.margins, model.rows))
         return 0;
     size_t line_feeds = 0;
     for (size_t i = 0; i < length; ++i) {
@@ -227,8 +217,12 @@ size_t scrolled_off_length(const ScreenModel &model, const char *bytes, size_t l
 
 void model_feed(ScreenModel &model, const char *bytes, size_t length)
 {
-    bool at_ground = model.key_scanner.state == KeyModeScanner::ground;
-    scan_key_modes(model.key_scanner, model.key_modes, bytes, length);
+    // One scan: the modes the inner program sets, and the parameters the
+    // parser cannot take.
+    bool at_ground = model.scanner.state == OutputScanner::ground;
+    FeedListener feed;
+    feed.modes = &model.inner;
+    scan_output(model.scanner, bytes, length, feed_listener(feed));
     size_t skip = at_ground ? scrolled_off_length(model, bytes, length) : 0;
     if (skip > 0) {
         // The lines left out end with every row scrolled away and the cursor
@@ -236,11 +230,9 @@ void model_feed(ScreenModel &model, const char *bytes, size_t length)
         std::string scroll(static_cast<size_t>(model.rows) * 2 + 1, '\n');
         scroll[0] = '\r';
         vterm_input_write(model.vt, scroll.data(), scroll.size());
-        bytes += skip;
-        length -= skip;
     }
     std::string filtered;
-    std::string_view parsed = guard_csi(model.csi_guard, bytes, length, filtered);
+    std::string_view parsed = without_excess(bytes, skip, length, feed.excess, filtered);
     vterm_input_write(model.vt, parsed.data(), parsed.size());
     vterm_screen_flush_damage(model.screen);
 }

@@ -88,17 +88,17 @@ TEST(ScreenModel, TracksKeyReportRequests)
 {
     ScreenModel model(25, 80);
     feed(model, "\033[>4;2m");
-    EXPECT_EQ(model.key_modes.modify_other_keys, 2);
-    EXPECT_TRUE(model.key_modes.modes_changed);
+    EXPECT_EQ(model.inner.keys.modify_other_keys, 2);
+    EXPECT_TRUE(model.inner.keys.modes_changed);
     feed(model, "\033[>4m\033[>5u\033[>1u");
-    EXPECT_EQ(model.key_modes.modify_other_keys, 0);
-    EXPECT_EQ(model.key_modes.kitty_depth, 2);
+    EXPECT_EQ(model.inner.keys.modify_other_keys, 0);
+    EXPECT_EQ(model.inner.keys.kitty_depth, 2);
     feed(model, "\033[<3u");
-    EXPECT_EQ(model.key_modes.kitty_depth, 0);
-    EXPECT_EQ(model.key_modes.kitty_over_pops, 1);
+    EXPECT_EQ(model.inner.keys.kitty_depth, 0);
+    EXPECT_EQ(model.inner.keys.kitty_over_pops, 1);
     feed(model, "\033[>4;1m\033c");
-    EXPECT_EQ(model.key_modes.modify_other_keys, 0);
-    EXPECT_TRUE(model.key_modes.reset_seen);
+    EXPECT_EQ(model.inner.keys.modify_other_keys, 0);
+    EXPECT_TRUE(model.inner.keys.reset_seen);
 }
 
 TEST(ScreenModel, ResizeKeepsCellsInPlace)
@@ -195,12 +195,12 @@ TEST(CsiGuard, ParametersBeyondWhatTheParserKeepsAreDropped)
         {"\033([" + many + "x", "\033([" + std::string(15, ';') + "x"}, // capped after an intermediate too
     };
     for (const GuardCase &c : cases) {
-        CsiGuard guard;
+        OutputScanner guard;
         std::string filtered;
         EXPECT_EQ(std::string(guard_csi(guard, c.in.data(), c.in.size(), filtered)), c.out);
     }
     // Across pieces.
-    CsiGuard guard;
+    OutputScanner guard;
     std::string filtered, joined;
     std::string first = "\033[" + std::string(10, ';');
     std::string second = std::string(10, ';') + "1m";
