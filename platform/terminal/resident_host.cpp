@@ -336,12 +336,15 @@ bool ends_mid_character(const std::string &tail)
 
 } // namespace
 
+constexpr size_t gather_bytes = 4096;
+
 void relay_inner_output()
 {
     // As much as is there at once, so that long output reaches the model in
     // large pieces.
     static char buffer[4 * chunk];
     size_t got = 0;
+    bool gathered = false;
     while (got < sizeof buffer) {
         ssize_t n = read(host.child.master, buffer + got, sizeof buffer - got);
         if (n > 0) {
@@ -350,8 +353,17 @@ void relay_inner_output()
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && errno == EAGAIN)
-            break;
+        if (n < 0 && errno == EAGAIN) {
+            // A program writing fast sends more at once: a moment's wait
+            // gathers it into one write to the outer terminal.
+            if (got >= gather_bytes || gathered)
+                break;
+            gathered = true;
+            pollfd p{host.child.master, POLLIN, 0};
+            if (poll(&p, 1, 1) <= 0)
+                break;
+            continue;
+        }
         if (got > 0)
             break;
         // Every writer of the inner terminal is gone.
@@ -360,8 +372,19 @@ void relay_inner_output()
     }
     if (got == 0)
         return;
+    // Straight to the outer terminal when nothing waits before it (the
+    // descriptor does not block): no copy, and the terminal takes the bytes
+    // while the model reads them.
+    size_t written = 0;
+    if (host.to_outer.size() == 0 && host.outer_write_fd != host.options.out_fd) {
+        ssize_t w = write(host.outer_write_fd, buffer, got);
+        if (w > 0)
+            written = static_cast<size_t>(w);
+        else if (w < 0 && errno != EAGAIN && errno != EINTR)
+            host.outer_gone = true;
+    }
     // The host's own answers to what the model sees come after these bytes.
-    host.to_outer.data.append(buffer, got);
+    host.to_outer.data.append(buffer + written, got - written);
     keep_tail(buffer, got);
     feed_model(buffer, got);
 }
@@ -477,7 +500,7 @@ int host_run(const HostOptions &options)
         };
         bool want_keys = host.pending.size() < queue_limit && host.router.input.size() < queue_limit;
         int in = add(options.in_fd, want_keys ? POLLIN : 0);
-        short master_events = (host.to_outer.size() < queue_limit ? POLLIN : 0) |
+        short master_events = (host.to_outer.size() < chunk ? POLLIN : 0) |
                               (host.to_master.size() ? POLLOUT : 0);
         int master = add(host.child.master, master_events);
         int out = add(host.outer_write_fd, host.to_outer.size() ? POLLOUT : 0);
