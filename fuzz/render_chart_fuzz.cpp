@@ -10,14 +10,11 @@
 #include "chart/document/reader.h"
 #include "chart/render/redraw.h"
 #include "chart/render/series.h"
-#include "chart/shell/display.h"
+#include "chart/render/settle.h"
+#include "chart/screen/geometry.h"
 #include "platform/graphics/graphics.h"
 
 namespace {
-
-struct ReaderError {};
-
-void throw_reader_error(const char*) { throw ReaderError{}; }
 
 bool open_display()
 {
@@ -37,15 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool open = open_display();
     if (!open) return 0;
-    reader_error_hook = throw_reader_error;
     free_series_list();
     reset_document();
     static uint8_t empty[1];
     FILE* f = fmemopen(const_cast<uint8_t*>(size ? data : empty), size, "rb");
     if (f == nullptr) return 0;
-    try {
-        GivenValues given;
-        parse_data_file(f, given);
+    GivenValues given;
+    if (parse_data_file(f, given) == nullptr) {
         settle_chart(given);
         for (int16_t kind = 0; kind < 3; ++kind) {
             doc.chart_kind = kind;
@@ -53,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         doc.threed = toggled(doc.threed);
         redraw_chart();
-    } catch (const ReaderError&) {
     }
     std::fclose(f);
     return 0;

@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "chart/shell/keys.h"
-#include "chart/shell/window.h"
+#include "chart/screen/beep.h"
+#include "chart/screen/keys.h"
+#include "chart/shell/prompt.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/keyboard.h"
 

@@ -1,8 +1,10 @@
-// The program-wide chart document and its start values.
+// The program-wide chart document and its operations.
 #include "chart/document/document.h"
 
 #include <cstdlib>
 #include <cstring>
+
+#include "chart/document/memory.h"
 
 const char* const layout_names[5] = {"GRC", "GCR", "GR", "GC", "XY"};
 const char kind_letters[] = "VSL";
@@ -11,30 +13,49 @@ ChartDocument doc;
 
 void reset_document()
 {
-    for (auto& t : doc.table.column_titles) { std::free(t); t = nullptr; }
-    for (auto& r : doc.table.rows) { std::free(r); r = nullptr; }
-    for (auto& t : doc.table.row_titles) { std::free(t); t = nullptr; }
+    for (auto& t : doc.table.column_titles) std::free(t);
+    for (auto& r : doc.table.rows) std::free(r);
+    for (auto& t : doc.table.row_titles) std::free(t);
     std::free(doc.float_titles);
     std::free(doc.xy_pairs);
-    std::memset(&doc, 0, sizeof doc);
-
-    doc.layout = LAYOUT_NOT_SET;
-    doc.chart_kind = KIND_NOT_SET;
-    doc.threed = 0;
-    doc.xaxis = doc.yaxis = 1;
-    doc.xticks = doc.yticks = 1;
-    doc.xscale = doc.yscale = 0;
-    doc.xtitles = 1;
-    doc.mainxtitle = doc.ytitle = doc.maintitle = doc.floattitles = 1;
-    doc.key = 1;
-    doc.yonx = doc.xony = doc.mean = 0;
-    doc.keypos = 2;
-    doc.shade = 0;
+    doc = ChartDocument{};
 }
 
-namespace {
-// Start values hold before main runs, so every user of doc sees them.
-struct StartValues {
-    StartValues() { reset_document(); }
-} start_values;
+bool add_xy_pair(const XyPair& pair)
+{
+    if (doc.npairs >= INT16_MAX)
+        return false;
+    doc.xy_pairs = static_cast<XyPair*>(
+        reallocate(doc.xy_pairs, (static_cast<size_t>(doc.npairs) + 1) * sizeof(XyPair)));
+    doc.xy_pairs[doc.npairs++] = pair;
+    return true;
+}
+
+bool add_float_title(const FloatTitle& title)
+{
+    if (doc.nfloat_titles >= INT16_MAX)
+        return false;
+    resize_float_titles(doc.nfloat_titles + 1);
+    doc.float_titles[doc.nfloat_titles++] = title;
+    return true;
+}
+
+void resize_float_titles(int count)
+{
+    if (count == 0) {
+        std::free(doc.float_titles);
+        doc.float_titles = nullptr;
+        return;
+    }
+    doc.float_titles = static_cast<FloatTitle*>(
+        reallocate(doc.float_titles, static_cast<size_t>(count) * sizeof(FloatTitle)));
+}
+
+void set_owned_title(char*& slot, const char* text)
+{
+    size_t length = strnlen(text, TITLE_CHARS);
+    char* stored = static_cast<char*>(reallocate(slot, length + 1));
+    std::memcpy(stored, text, length);
+    stored[length] = '\0';
+    slot = stored;
 }

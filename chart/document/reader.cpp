@@ -6,34 +6,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "chart/document/c_locale.h"
+#include "chart/document/copy_text.h"
 #include "chart/document/document.h"
 #include "chart/document/line_reader.h"
+#include "chart/document/memory.h"
 #include "chart/document/number_scan.h"
-#include "chart/render/redraw.h"
-#include "chart/render/scales.h"
-#include "chart/render/series.h"
-#include "chart/shell/keys.h"
-
-void (*reader_error_hook)(const char* message) = nullptr;
+#include "chart/document/text_encoding.h"
 
 namespace {
 
 constexpr int KEYWORD_CHARS = 80;
 constexpr const char* MALLOC_FAILED = "Out of memory (malloc failed)";
 constexpr const char* REALLOC_FAILED = "Out of memory (realloc failed)";
-
-[[noreturn]] void fail(const char* message)
-{
-    if (reader_error_hook != nullptr)
-        reader_error_hook(message);
-    graphics_fatal_error(message);
-}
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 
 struct Reading {
     bool header = true;                  // no data line yet
@@ -42,7 +29,8 @@ struct Reading {
 };
 
 struct Keyword;
-using KeywordHandler = void (*)(Reading&, const Keyword&, const char* value);
+// Null when the line was taken, else the reader's message.
+using KeywordHandler = const char* (*)(Reading&, const Keyword&, const char* value);
 
 struct Keyword {
     const char* name;
@@ -51,75 +39,70 @@ struct Keyword {
     float GivenValues::*given;           // the given value it sets
 };
 
-// Copies at most max characters of text into dest (room for max + 1).
-void copy_text(char* dest, const char* text, size_t max)
-{
-    size_t n = strnlen(text, max);
-    std::memcpy(dest, text, n);
-    dest[n] = '\0';
-}
+const char* ignore(Reading&, const Keyword&, const char*) { return nullptr; }
 
-void ignore(Reading&, const Keyword&, const char*) {}
-
-void set_kind(Reading&, const Keyword&, const char* value)
+const char* set_kind(Reading&, const Keyword&, const char* value)
 {
     const char* letter = value[0] != '\0' ? std::strchr(kind_letters, value[0]) : nullptr;
     if (letter == nullptr)
-        fail("Unknown PARMS switch");
+        return "Unknown PARMS switch";
     doc.chart_kind = static_cast<int16_t>(letter - kind_letters);
     if (doc.layout == LAYOUT_NOT_SET && doc.chart_kind != KIND_BAR)
         doc.layout = LAYOUT_XY;
+    return nullptr;
 }
 
-void set_title(Reading& r, const Keyword&, const char* value)
+const char* set_title(Reading& r, const Keyword&, const char* value)
 {
     if (!r.header)
-        fail("TITLE in the wrong place!");
+        return "TITLE in the wrong place!";
     if (doc.title[0][0] != '\0' && doc.title[1][0] != '\0')
-        fail("3 TITLEs");
-    copy_text(doc.title[0][0] == '\0' ? doc.title[0] : doc.title[1], value, TITLE_CHARS);
+        return "3 TITLEs";
+    copy_text(doc.title[0][0] == '\0' ? doc.title[0] : doc.title[1], TITLE_CHARS + 1, value);
+    return nullptr;
 }
 
-void set_titlev(Reading& r, const Keyword&, const char* value)
+const char* set_titlev(Reading& r, const Keyword&, const char* value)
 {
     if (!r.header)
-        fail("TITLEV in the wrong place!");
+        return "TITLEV in the wrong place!";
     if (doc.titlev[0] != '\0')
-        fail("2 TITLEVs");
-    copy_text(doc.titlev, value, sizeof doc.titlev - 1);
+        return "2 TITLEVs";
+    copy_text(doc.titlev, sizeof doc.titlev, value);
+    return nullptr;
 }
 
-void set_titlec(Reading& r, const Keyword&, const char* value)
+const char* set_titlec(Reading& r, const Keyword&, const char* value)
 {
     if (!r.header)
-        fail("TITLEC in the wrong place!");
+        return "TITLEC in the wrong place!";
     if (doc.titlec[0] != '\0')
-        fail("2 TITLECs");
-    copy_text(doc.titlec, value, TITLE_CHARS);
+        return "2 TITLECs";
+    copy_text(doc.titlec, sizeof doc.titlec, value);
+    return nullptr;
 }
 
 // The first TITLEG is the other X-axis title; every later one is a column.
-void add_titleg(Reading& r, const Keyword&, const char* value)
+const char* add_titleg(Reading& r, const Keyword&, const char* value)
 {
     if (!r.header)
-        fail("TITLEG in the wrong place!");
+        return "TITLEG in the wrong place!";
     if (!r.first_titleg_seen) {
         r.first_titleg_seen = true;
-        copy_text(doc.titleg, value, TITLE_CHARS);
-        return;
+        copy_text(doc.titleg, sizeof doc.titleg, value);
+        return nullptr;
     }
     if (doc.table.ncols >= MAX_COLUMNS)
-        fail(TOO_MANY_COLUMNS);
-    char* title = static_cast<char*>(std::malloc(TITLE_CHARS + 1));
-    if (title == nullptr)
-        fail(MALLOC_FAILED);
-    copy_text(title, value, TITLE_CHARS);
+        return TOO_MANY_COLUMNS;
+    char* title = nullptr;
+    set_owned_title(title, value);
     doc.table.column_titles[doc.table.ncols++] = title;
+    return nullptr;
 }
 
 // " %f , %f , %d , %80[^\n]": x, y, rotation, then the text from its first
 // non-blank character.
-void add_float_title(Reading&, const Keyword&, const char* value)
+const char* read_float_title(Reading&, const Keyword&, const char* value)
 {
     FloatTitle t{};
     const char* p = scan_float(value, &t.x);
@@ -130,27 +113,21 @@ void add_float_title(Reading&, const Keyword&, const char* value)
     if (p) p = scan_literal(p, ',');
     if (p) p = skip_space(p);
     if (p == nullptr || *p == '\0')
-        fail("Syntax error in TITLEF");
-    copy_text(t.text, p, TITLE_CHARS);
-
-    if (doc.nfloat_titles >= INT16_MAX)
-        fail(REALLOC_FAILED);
-    void* grown = std::realloc(doc.float_titles, (doc.nfloat_titles + 1u) * sizeof(FloatTitle));
-    if (grown == nullptr)
-        fail(REALLOC_FAILED);
-    doc.float_titles = static_cast<FloatTitle*>(grown);
-    doc.float_titles[doc.nfloat_titles++] = t;
+        return "Syntax error in TITLEF";
+    copy_text(t.text, TITLE_CHARS + 1, p);
+    return add_float_title(t) ? nullptr : REALLOC_FAILED;
 }
 
-void set_given(Reading& r, const Keyword& k, const char* value)
+const char* set_given(Reading& r, const Keyword& k, const char* value)
 {
     float v;
     if (scan_float(value, &v))
         r.given.*k.given = v;
+    return nullptr;
 }
 
 // ON in any letter case, as the first word of at most four characters.
-void set_switch(Reading&, const Keyword& k, const char* value)
+const char* set_switch(Reading&, const Keyword& k, const char* value)
 {
     const char* word = skip_space(value);
     size_t n = 0;
@@ -158,24 +135,20 @@ void set_switch(Reading&, const Keyword& k, const char* value)
         ++n;
     bool on = n == 2 && (word[0] == 'O' || word[0] == 'o') && (word[1] == 'N' || word[1] == 'n');
     doc.*k.field = on ? 1 : 0;
+    return nullptr;
 }
 
-void set_setting(Reading&, const Keyword& k, const char* value)
+const char* set_setting(Reading&, const Keyword& k, const char* value)
 {
     int16_t v;
     if (scan_int16(value, &v))
         doc.*k.field = v;
+    return nullptr;
 }
 
-void append_pair(int16_t xcol, int16_t ycol, float z)
+const char* append_pair(int16_t xcol, int16_t ycol, float z)
 {
-    if (doc.npairs >= INT16_MAX)
-        fail(REALLOC_FAILED);
-    void* grown = std::realloc(doc.xy_pairs, (doc.npairs + 1u) * sizeof(XyPair));
-    if (grown == nullptr)
-        fail(REALLOC_FAILED);
-    doc.xy_pairs = static_cast<XyPair*>(grown);
-    doc.xy_pairs[doc.npairs++] = XyPair{xcol, ycol, z};
+    return add_xy_pair(XyPair{xcol, ycol, z}) ? nullptr : REALLOC_FAILED;
 }
 
 // A column number of the file (from 1) as stored (from 0).
@@ -186,7 +159,7 @@ int16_t column_index(int16_t number)
 
 // XY with " %d , %d , %f" adds a pair; otherwise the first layout name the
 // value begins with, in table order, sets the layout. Exact letter case.
-void set_datatype(Reading&, const Keyword&, const char* value)
+const char* set_datatype(Reading&, const Keyword&, const char* value)
 {
     if (std::strncmp(value, "XY", 2) == 0) {
         doc.layout = LAYOUT_XY;
@@ -196,18 +169,18 @@ void set_datatype(Reading&, const Keyword&, const char* value)
         if (p) p = scan_literal(p, ',');
         if (p) p = scan_int16(p, &y);
         if (p == nullptr)
-            return;                      // no two column numbers: no pair
+            return nullptr;              // no two column numbers: no pair
         const char* q = scan_literal(p, ',');
         if (q) scan_float(q, &z);
-        append_pair(column_index(x), column_index(y), z);
-        return;
+        return append_pair(column_index(x), column_index(y), z);
     }
     for (int i = 0; i < 5; ++i) {
         if (std::strncmp(value, layout_names[i], std::strlen(layout_names[i])) == 0) {
             doc.layout = static_cast<int16_t>(i);
-            return;
+            return nullptr;
         }
     }
+    return nullptr;
 }
 
 using D = ChartDocument;
@@ -220,7 +193,7 @@ const Keyword keywords[] = {
     {"TITLE", set_title, nullptr, nullptr},
     {"TITLEV", set_titlev, nullptr, nullptr},
     {"TITLEC", set_titlec, nullptr, nullptr},
-    {"TITLEF", add_float_title, nullptr, nullptr},
+    {"TITLEF", read_float_title, nullptr, nullptr},
     {"TITLEG", add_titleg, nullptr, nullptr},
     {"MINX", set_given, nullptr, &G::minx},
     {"MAXX", set_given, nullptr, &G::maxx},
@@ -276,31 +249,22 @@ const Keyword* find_keyword(const char* line, const char** value)
 }
 
 // One row of the table: fields split at commas, an optional ":title".
-void add_row(Reading& r, char* line)
+const char* add_row(Reading& r, char* line)
 {
     r.header = false;
     DataTable& t = doc.table;
     if (t.nrows >= MAX_ROWS)
-        fail(TOO_MANY_ROWS);
+        return TOO_MANY_ROWS;
     if (t.ncols <= 0)
-        fail(MALLOC_FAILED);             // a row of no cells cannot be had
-    std::unique_ptr<float, FreeDeleter> row(
-        static_cast<float*>(std::malloc(static_cast<size_t>(t.ncols) * sizeof(float))));
-    if (!row)
-        fail(MALLOC_FAILED);
+        return MALLOC_FAILED;            // a row of no cells cannot be had
+    auto* row = static_cast<float*>(allocate(static_cast<size_t>(t.ncols) * sizeof(float)));
     for (int i = 0; i < t.ncols; ++i)
-        row.get()[i] = MISSING_VALUE;
+        row[i] = MISSING_VALUE;
 
-    std::unique_ptr<char, FreeDeleter> title;
+    const char* title = nullptr;
     if (char* colon = std::strchr(line, ':')) {
         *colon = '\0';
-        if (t.nrows < MAX_ROW_TITLES) {
-            size_t n = strnlen(colon + 1, TITLE_CHARS);
-            title.reset(static_cast<char*>(std::malloc(n + 1)));
-            if (!title)
-                fail(MALLOC_FAILED);
-            copy_text(title.get(), colon + 1, n);
-        }
+        title = colon + 1;
     }
 
     char* field = line;
@@ -308,17 +272,50 @@ void add_row(Reading& r, char* line)
         char* comma = std::strchr(field, ',');
         if (comma != nullptr)
             *comma = '\0';
-        if (i >= t.ncols)
-            fail("Too many values in a row");
-        scan_float(field, &row.get()[i]);
+        if (i >= t.ncols) {
+            std::free(row);
+            return "Too many values in a row";
+        }
+        scan_float(field, &row[i]);
         if (comma == nullptr)
             break;
         field = comma + 1;
     }
 
-    if (t.nrows < MAX_ROW_TITLES)
-        t.row_titles[t.nrows] = title.release();
-    t.rows[t.nrows++] = row.release();
+    if (t.nrows < MAX_ROW_TITLES) {
+        char*& slot = t.row_titles[t.nrows];
+        if (title != nullptr) {
+            set_owned_title(slot, title);
+        } else {
+            std::free(slot);
+            slot = nullptr;
+        }
+    }
+    t.rows[t.nrows++] = row;
+    return nullptr;
+}
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+// The whole text of the file as code page 437 bytes: a UTF-8 byte-order mark
+// at its start is skipped, and a text that is valid UTF-8 is decoded (plain
+// ASCII reads the same either way). Notes in doc how the file held it.
+std::string file_text(FILE* file)
+{
+    std::string text;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    doc.byte_order_mark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (doc.byte_order_mark)
+        text.erase(0, 3);
+    doc.utf8_text = is_utf8(text);
+    if (doc.utf8_text && !is_ascii(text))
+        text = cp437_from_utf8(text);
+    return text;
 }
 
 void reset_for_reading()
@@ -334,7 +331,7 @@ void reset_for_reading()
 
 }  // namespace
 
-void parse_data_file(FILE* file, GivenValues& given)
+const char* parse_data_file(FILE* file, GivenValues& given)
 {
     CLocaleScope c_locale;
     reset_for_reading();
@@ -342,42 +339,28 @@ void parse_data_file(FILE* file, GivenValues& given)
     r.given = GivenValues{MISSING_VALUE, MISSING_VALUE, MISSING_VALUE,
                           MISSING_VALUE, MISSING_VALUE, MISSING_VALUE};
 
+    std::string text = file_text(file);
+    std::unique_ptr<FILE, FileCloser> lines(
+        text.empty() ? nullptr : fmemopen(text.data(), text.size(), "r"));
+    if (!text.empty() && !lines)
+        return MALLOC_FAILED;
     LogicalLine line;
-    while (read_logical_line(file, line)) {
+    while (lines && read_logical_line(lines.get(), line)) {
         if (line_too_long(line))
-            fail("Data line too long");
+            return "Data line too long";
         const char* value = nullptr;
-        if (const Keyword* k = find_keyword(line.text, &value))
-            k->handle(r, *k, value);
-        else
-            add_row(r, line.text);
+        const Keyword* k = find_keyword(line.text, &value);
+        if (const char* message = k ? k->handle(r, *k, value) : add_row(r, line.text))
+            return message;
     }
 
     if (doc.layout == LAYOUT_XY && doc.npairs == 0)
-        append_pair(0, 1, -1.0f);
+        if (const char* message = append_pair(0, 1, -1.0f))
+            return message;
     if (doc.layout == LAYOUT_NOT_SET)
         doc.layout = LAYOUT_GRC;
     if (doc.chart_kind == KIND_NOT_SET)
         doc.chart_kind = KIND_BAR;
     given = r.given;
-}
-
-void settle_chart(const GivenValues& given)
-{
-    build_series();
-    if (!is_missing(given.minx)) doc.minx = given.minx;
-    if (!is_missing(given.maxx)) doc.maxx = given.maxx;
-    if (!is_missing(given.miny)) doc.miny = given.miny;
-    if (!is_missing(given.maxy)) doc.maxy = given.maxy;
-    compute_factors();
-    if (!is_missing(given.xinc)) doc.xinc = given.xinc;
-    if (!is_missing(given.yinc)) doc.yinc = given.yinc;
-}
-
-void read_data_file(FILE* file)
-{
-    GivenValues given;
-    parse_data_file(file, given);
-    settle_chart(given);
-    redraw_chart();
+    return nullptr;
 }

@@ -9,7 +9,7 @@
 #include "chart/render/scales.h"
 #include "chart/render/shades.h"
 #include "chart/render/titles.h"
-#include "chart/shell/display.h"
+#include "chart/screen/geometry.h"
 
 void data_to_screen(float& x, float& y)
 {

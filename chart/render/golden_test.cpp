@@ -10,6 +10,7 @@
 #include "chart/render/redraw.h"
 #include "chart/render/render_testing.h"
 #include "chart/render/series.h"
+#include "chart/render/settle.h"
 
 namespace {
 struct GoldenCase {
@@ -32,8 +33,12 @@ void show(const GoldenCase& c)
     key_row = 15;
     FILE* f = std::fopen(source_path(c.data_file).c_str(), "r");
     ASSERT_NE(f, nullptr) << c.data_file;
-    read_data_file(f);
+    GivenValues given;
+    const char* message = parse_data_file(f, given);
     std::fclose(f);
+    ASSERT_EQ(message, nullptr) << message;
+    settle_chart(given);
+    redraw_chart();
     if (c.change) {
         c.change();
         redraw_chart();

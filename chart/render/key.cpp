@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "chart/document/document.h"
+#include "chart/document/memory.h"
 #include "chart/render/markers.h"
 #include "chart/render/shades.h"
-#include "chart/shell/display.h"
-#include "chart/shell/keys.h"
+#include "chart/screen/geometry.h"
 
 ScreenWindow key_window;
 int16_t key_col = 10, key_row = 15;
@@ -23,9 +23,7 @@ void append(const char* s, size_t n)
 {
     if (key_length + n + 1 > key_room) {
         const size_t room = std::max(key_length + n + 1, key_room * 2 + 64);
-        char* grown = static_cast<char*>(std::realloc(key_text, room));
-        if (!grown) graphics_fatal_error("Out of memory (realloc failed)");
-        key_text = grown;
+        key_text = static_cast<char*>(reallocate(key_text, room));
         key_room = room;
     }
     std::memcpy(key_text + key_length, s, n);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "chart/shell/window.h"
+#include "chart/screen/window.h"
 
 extern ScreenWindow key_window;
 extern int16_t key_col, key_row;   // character cells; kept between builds

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "chart/shell/display.h"
+#include "chart/screen/geometry.h"
 #include "platform/graphics/graphics.h"
 
 namespace {

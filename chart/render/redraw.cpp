@@ -1,5 +1,5 @@
 // The whole-chart redraw: everything painted again from the document and the
-// series, in a fixed order, with the main menu put back on top.
+// series, in a fixed order.
 #include "chart/render/redraw.h"
 
 #include "chart/document/document.h"
@@ -7,7 +7,7 @@
 #include "chart/render/key.h"
 #include "chart/render/series_drawing.h"
 #include "chart/render/titles.h"
-#include "chart/shell/window.h"
+#include "chart/screen/window.h"
 #include "platform/graphics/column_memo.h"
 
 const SeriesDrawer series_drawers[3] = {draw_bar_series, draw_scatter_series, draw_line_series};
@@ -16,8 +16,6 @@ void redraw_chart()
 {
     // Bars drawn over one another set the same columns again and again.
     const RememberedColumns columns;
-    const bool menu_open = main_menu_window.is_open != 0;
-    if (menu_open) close_window(main_menu_window);
     close_window(key_window);
     fill_box(colour_table[0], MODE_REPLACE, -1, display_box);
     if (series_list) draw_axes();
@@ -25,5 +23,4 @@ void redraw_chart()
     for (const SeriesNode* n = series_list; n; n = n->next) series_drawers[kind](n->series);
     if (series_list) draw_titles();
     draw_key();
-    if (menu_open) open_window(main_menu_window);
 }

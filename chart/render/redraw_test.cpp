@@ -1,4 +1,4 @@
-// The whole-chart redraw: order, an empty chart, and the menu kept on top.
+// The whole-chart redraw: order, an empty chart, a drawer for each kind.
 #include "chart/render/redraw.h"
 
 #include "chart/render/key.h"
@@ -11,13 +11,11 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        set_window_geometry(main_menu_window, 10, 0, 60, 6, "Vertical bar chart\nQuit");
         key_col = 10;
         key_row = 15;
     }
     void TearDown() override
     {
-        close_window(main_menu_window);
         free_series_list();
         ScreenTest::TearDown();
     }
@@ -39,27 +37,6 @@ TEST_F(Redraw, EmptyChartIsClearedWithOnlyTheKey)
     doc.key = 0;
     redraw_chart();
     EXPECT_TRUE(lit_pixels().empty());
-}
-
-TEST_F(Redraw, MenuStaysOnTopWhenOpenAndHiddenWhenHidden)
-{
-    fill_table({"a", "b"}, {{30, 40}, {10, 20}});
-    doc.yscale = 1;
-    build_series();
-    redraw_chart();
-    const PixelSet without_menu = lit_pixels();
-    open_window(main_menu_window);
-    const GBox m = main_menu_window.box;
-    const PixelSet menu_drawn = lit_pixels(m);
-    redraw_chart();
-    EXPECT_EQ(main_menu_window.is_open, 1);
-    EXPECT_EQ(lit_pixels(m), menu_drawn);
-    // Closing it gives back the chart as drawn without it.
-    close_window(main_menu_window);
-    EXPECT_EQ(lit_pixels(), without_menu);
-    redraw_chart();
-    EXPECT_EQ(main_menu_window.is_open, 0);
-    EXPECT_EQ(lit_pixels(), without_menu);
 }
 
 TEST_F(Redraw, OtherKindDrawsTheSameSeriesWithAnotherDrawer)

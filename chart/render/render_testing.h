@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "chart/document/document.h"
-#include "chart/shell/display.h"
+#include "chart/screen/geometry.h"
 #include "platform/graphics/graphics.h"
 
 constexpr float M = MISSING_VALUE;

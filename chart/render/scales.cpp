@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "chart/document/document.h"
-#include "chart/shell/display.h"
+#include "chart/screen/geometry.h"
 
 float minz, maxz, zinc;
 float x_factor, y_factor, z_factor;

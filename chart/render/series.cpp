@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "chart/document/document.h"
+#include "chart/document/memory.h"
 #include "chart/render/key.h"
 #include "chart/render/scales.h"
-#include "chart/shell/keys.h"
 
 SeriesNode* series_list = nullptr;
 
@@ -39,15 +39,13 @@ double high_with_zero(float hi) { return hi > 0 ? hi : 0.0; }
 
 PlotSeries& new_series(int room)
 {
-    auto* node = static_cast<SeriesNode*>(std::malloc(sizeof(SeriesNode)));
-    if (!node) graphics_fatal_error("Out of memory (malloc failed)");
+    auto* node = static_cast<SeriesNode*>(allocate(sizeof(SeriesNode)));
     node->next = nullptr;
     PlotSeries& s = node->series;
     s = PlotSeries{};
     s.label = no_text;
     if (room > 0) {
-        s.points = static_cast<PlotPoint*>(std::malloc(sizeof(PlotPoint) * static_cast<size_t>(room)));
-        if (!s.points) graphics_fatal_error("Out of memory (malloc failed)");
+        s.points = static_cast<PlotPoint*>(allocate(sizeof(PlotPoint) * static_cast<size_t>(room)));
     }
     if (series_tail) series_tail->next = node;
     else series_list = node;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "chart/document/document.h"
-#include "chart/shell/display.h"
+#include "chart/screen/geometry.h"
 
 const uint8_t shade_patterns[8][8] = {
     {0x33, 0x66, 0xCC, 0x99, 0x33, 0x66, 0xCC, 0x99},

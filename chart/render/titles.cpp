@@ -7,7 +7,7 @@
 
 #include "chart/document/document.h"
 #include "chart/render/series.h"
-#include "chart/shell/display.h"
+#include "chart/screen/geometry.h"
 
 int quarter_turns(int rotation)
 {

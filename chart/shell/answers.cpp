@@ -115,12 +115,3 @@ bool read_float_position(const char* text, float& x, float& y, int16_t& rotation
     rotation = static_cast<int16_t>(r);
     return true;
 }
-
-void copy_text(char* dst, size_t size, const char* src)
-{
-    if (size == 0) return;
-    size_t length = src ? std::strlen(src) : 0;
-    if (length >= size) length = size - 1;
-    if (length) std::memcpy(dst, src, length);
-    dst[length] = '\0';
-}

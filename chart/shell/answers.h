@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "chart/document/copy_text.h"
 #include "chart/document/document.h"
 
 // One integer as " %d" reads it: blanks, an optional sign, digits; anything
@@ -29,8 +30,6 @@ bool read_xy_pair(const char* text, int ncols, XyPair& pair);
 // rotation 0 when not given.
 bool read_float_position(const char* text, float& x, float& y, int16_t& rotation);
 
-// Copies src (null: empty) into dst of size bytes, cutting it to fit.
-void copy_text(char* dst, size_t size, const char* src);
 // Room for a prompt's answer: above the 99 characters a prompt can hold.
 constexpr int ANSWER_SIZE = 128;
 constexpr int PROMPT_TEXT_MAX = 99;

@@ -152,13 +152,4 @@ TEST(Answers, FloatingTitlePosition)
     }
 }
 
-TEST(Answers, CopyTextCutsToFit)
-{
-    char small[4];
-    copy_text(small, sizeof small, "abcdef");
-    EXPECT_STREQ(small, "abc");
-    copy_text(small, sizeof small, nullptr);
-    EXPECT_STREQ(small, "");
-}
-
 }  // namespace

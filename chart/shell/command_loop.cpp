@@ -4,11 +4,12 @@
 #include <utility>
 
 #include "chart/document/document.h"
-#include "chart/render/redraw.h"
 #include "chart/render/series.h"
-#include "chart/shell/keys.h"
+#include "chart/screen/keys.h"
+#include "chart/screen/window.h"
+#include "chart/shell/menu_windows.h"
 #include "chart/shell/menus.h"
-#include "chart/shell/window.h"
+#include "chart/shell/show_chart.h"
 
 const char main_menu_text[] =
     "Vertical bar chart   Scatter chart    Line graph     3d\n"
@@ -28,16 +29,16 @@ const int16_t exchanged_layout[] = {
     LAYOUT_XY,   // XY: the pairs change instead
 };
 
-void bar_chart() { doc.chart_kind = KIND_BAR; redraw_chart(); }
-void scatter_chart() { doc.chart_kind = KIND_SCATTER; redraw_chart(); }
-void line_graph() { doc.chart_kind = KIND_LINE; redraw_chart(); }
-void toggle_threed() { doc.threed = toggled(doc.threed); redraw_chart(); }
+void bar_chart() { doc.chart_kind = KIND_BAR; show_chart(); }
+void scatter_chart() { doc.chart_kind = KIND_SCATTER; show_chart(); }
+void line_graph() { doc.chart_kind = KIND_LINE; show_chart(); }
+void toggle_threed() { doc.threed = toggled(doc.threed); show_chart(); }
 
 void exchange()
 {
     exchange_rows_and_columns();
     build_series();
-    redraw_chart();
+    show_chart();
 }
 
 void toggle_main_menu()

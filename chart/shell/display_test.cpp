@@ -8,8 +8,9 @@
 #include <csignal>
 #include <string>
 
-#include "chart/shell/shell_test_support.h"
-#include "chart/shell/window.h"
+#include "chart/screen/screen_test_support.h"
+#include "chart/screen/window.h"
+#include "chart/shell/menu_windows.h"
 #include "platform/graphics/monitor.h"
 
 namespace {

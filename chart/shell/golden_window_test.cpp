@@ -7,9 +7,11 @@
 #include <string>
 
 #include "chart/render/golden_testing.h"
+#include "chart/screen/screen_test_support.h"
+#include "chart/screen/window.h"
 #include "chart/shell/display.h"
-#include "chart/shell/shell_test_support.h"
-#include "chart/shell/window.h"
+#include "chart/shell/menu_windows.h"
+#include "chart/shell/prompt.h"
 #include "platform/graphics/monitor.h"
 
 namespace {

@@ -1,13 +1,15 @@
 // Entry point of the chart program: peltrane [DATAFILE [SCRIPT]].
 #include <cstdio>
 
-#include "chart/document/reader.h"
+#include "chart/screen/fatal.h"
+#include "chart/screen/keys.h"
+#include "chart/screen/window.h"
 #include "chart/shell/cli_info.h"
 #include "chart/shell/command_loop.h"
 #include "chart/shell/display.h"
-#include "chart/shell/keys.h"
+#include "chart/shell/menu_windows.h"
 #include "chart/shell/menus.h"
-#include "chart/shell/window.h"
+#include "chart/shell/show_chart.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ int main(int argc, char** argv)
         could_not_open(data_file_name);
 
     start_display();
-    read_data_file(data);
+    load_chart(data);
     std::fclose(data);
 
     open_window(main_menu_window);

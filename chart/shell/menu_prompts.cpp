@@ -4,8 +4,8 @@
 
 #include "chart/document/writer.h"
 #include "chart/export/save_msp.h"
+#include "chart/screen/beep.h"
 #include "chart/shell/answers.h"
-#include "chart/shell/keys.h"
 #include "chart/shell/menus.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The six command menus as data: their texts, keys and actions.
 #include "chart/render/key.h"
-#include "chart/render/redraw.h"
 #include "chart/render/series.h"
 #include "chart/shell/menus.h"
+#include "chart/shell/show_chart.h"
 #include "chart/shell/title_editor.h"
 
 const char* const axes_menu_text =
@@ -54,13 +54,13 @@ void edit_titles_and_key()
 void rebuild_and_redraw()
 {
     build_series();
-    redraw_chart();
+    show_chart();
 }
 
 void rebuild_key_and_redraw()
 {
     build_key();
-    redraw_chart();
+    show_chart();
 }
 
 const MenuChoice axes_choices[] = {
@@ -109,10 +109,10 @@ constexpr Menu menu(ScreenWindow& window, const MenuChoice (&choices)[N],
 
 }  // namespace
 
-const Menu axes_menu_table = menu(axes_window, axes_choices, ENTER, redraw_chart);
-const Menu titles_menu_table = menu(titles_window, titles_choices, ENTER, redraw_chart);
+const Menu axes_menu_table = menu(axes_window, axes_choices, ENTER, show_chart);
+const Menu titles_menu_table = menu(titles_window, titles_choices, ENTER, show_chart);
 const Menu regression_menu_table =
-    menu(regression_window, regression_choices, ENTER, redraw_chart);
+    menu(regression_window, regression_choices, ENTER, show_chart);
 const Menu data_menu_table = menu(data_window, data_choices, NO_EXIT_KEY, rebuild_and_redraw);
 const Menu key_menu_table = menu(key_menu_window, key_choices, ENTER, rebuild_key_and_redraw);
-const Menu files_menu_table = menu(files_window, files_choices, ENTER_OR_ESCAPE, redraw_chart);
+const Menu files_menu_table = menu(files_window, files_choices, ENTER_OR_ESCAPE, show_chart);

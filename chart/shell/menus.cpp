@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "chart/shell/keys.h"
+#include "chart/screen/keys.h"
 
 const char* data_file_name = "GRAPH.ME";
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "chart/document/document.h"
-#include "chart/shell/window.h"
+#include "chart/screen/window.h"
+#include "chart/shell/menu_windows.h"
+#include "chart/shell/prompt.h"
 
 void axes_menu();
 void titles_menu();

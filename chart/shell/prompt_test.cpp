@@ -1,12 +1,12 @@
 // Tests of the text prompt: answers from the keystroke script, typed answers
-// with their beeps, and the screen left as it was.
+// with their beeps, the screen left as it was; the bad value message.
 #include <gmock/gmock.h>
 
 #include <cstring>
 #include <vector>
 
-#include "chart/shell/shell_test_support.h"
-#include "chart/shell/window.h"
+#include "chart/screen/screen_test_support.h"
+#include "chart/shell/prompt.h"
 
 namespace {
 
@@ -160,6 +160,17 @@ TEST_F(PromptTest, ScreenIsAsBeforeAfterEveryPrompt)
     EXPECT_EQ(prompt_input("Enter text:", text, 20), 0);
     EXPECT_EQ(screen_pixels(), before) << "from the script";
     EXPECT_STREQ(text, "answer");
+}
+
+TEST_F(PromptTest, BadValueMessageBeepsWaitsForOneKeyAndPutsThePictureBack)
+{
+    fill_box(colour_table[7], MODE_REPLACE, -1, GBox{100, 100, 400, 300});
+    const std::vector<int> before = screen_pixels();
+    use_script("xq\n");
+    EXPECT_EQ(bad_value_message(), 0);
+    EXPECT_EQ(beeps_heard, 1);
+    EXPECT_EQ(get_key(), 'q');
+    EXPECT_EQ(screen_pixels(), before);
 }
 
 }  // namespace

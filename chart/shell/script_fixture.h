@@ -10,10 +10,11 @@
 #include <string>
 
 #include "chart/document/document.h"
-#include "chart/shell/keys.h"
+#include "chart/screen/keys.h"
+#include "chart/screen/window.h"
+#include "chart/shell/menu_windows.h"
 #include "chart/shell/menus.h"
 #include "chart/shell/title_editor.h"
-#include "chart/shell/window.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/keyboard.h"
 

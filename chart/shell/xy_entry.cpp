@@ -1,24 +1,9 @@
 // Entering the XY pairs: which columns give x, y and the optional third value.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "chart/shell/answers.h"
-#include "chart/shell/keys.h"
 #include "chart/shell/menus.h"
-
-namespace {
-
-void append_pair(const XyPair& pair)
-{
-    auto* grown = static_cast<XyPair*>(
-        std::realloc(doc.xy_pairs, (static_cast<size_t>(doc.npairs) + 1) * sizeof(XyPair)));
-    if (!grown) graphics_fatal_error("Out of memory (realloc failed)");
-    doc.xy_pairs = grown;
-    doc.xy_pairs[doc.npairs++] = pair;
-}
-
-}  // namespace
 
 // The old pairs are dropped first. Pairs are asked for until an empty or
 // cancelled answer comes after at least one pair; with no data columns no
@@ -36,10 +21,7 @@ void enter_xy_pairs()
             continue;
         }
         XyPair pair{};
-        if (doc.npairs == INT16_MAX || !read_xy_pair(text, doc.table.ncols, pair)) {
+        if (!read_xy_pair(text, doc.table.ncols, pair) || !add_xy_pair(pair))
             bad_value_message();
-            continue;
-        }
-        append_pair(pair);
     }
 }

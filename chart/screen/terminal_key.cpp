@@ -1,5 +1,5 @@
 // One raw key from the terminal, the terminal's settings restored afterwards.
-#include "chart/shell/terminal_key.h"
+#include "chart/screen/terminal_key.h"
 
 #include <termios.h>
 #include <unistd.h>

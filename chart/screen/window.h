@@ -15,16 +15,10 @@ struct ScreenWindow {
     SavedBox* saved;
 };
 
-extern ScreenWindow main_menu_window, data_window, titles_window, key_menu_window,
-    edit_titles_window, axes_window, regression_window, files_window;
-
 void set_window_geometry(ScreenWindow& w, int col, int row, int width, int height,
                          const char* text);
 void open_window(ScreenWindow& w);
 void close_window(ScreenWindow& w);
-// 1 with an answer in text, 0 when cancelled (text unchanged).
-int prompt_input(const char* prompt, char* text, int max_length);
-int bad_value_message();
 
 // How open_window saves the picture under a window: fg_save, faked by tests
 // to report memory running out.

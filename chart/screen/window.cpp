@@ -1,5 +1,5 @@
 // Screen windows: framed text boxes that keep the picture under them.
-#include "chart/shell/window.h"
+#include "chart/screen/window.h"
 
 #include <unistd.h>
 
@@ -7,10 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "chart/shell/keys.h"
-
-ScreenWindow main_menu_window, data_window, titles_window, key_menu_window,
-    edit_titles_window, axes_window, regression_window, files_window;
+#include "chart/screen/fatal.h"
 
 SavedBox* (*window_save_box)(const GBox& box) = fg_save;
 
@@ -112,15 +109,4 @@ void close_window(ScreenWindow& w)
     restore_box(w.saved);
     w.saved = nullptr;
     w.is_open = 0;
-}
-
-int bad_value_message()
-{
-    beep();
-    ScreenWindow w{};
-    set_window_geometry(w, 18, 16, 39, 2, "Bad value, press any key to continue");
-    open_window(w);
-    get_key();
-    close_window(w);
-    return 0;
 }

@@ -1,21 +1,16 @@
-// The key source: the keystroke script while it lasts, then the keyboard;
-// the beep and the fatal-error exits.
-#include "chart/shell/keys.h"
+// The key source: the keystroke script while it lasts, then the keyboard.
+#include "chart/screen/keys.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "chart/shell/terminal_key.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/keyboard.h"
-#include "platform/graphics/speaker.h"
 
 int script_active;
 FILE* script_file;
 char script_line[122];
 int script_pos;
-
-void (*beep_sound)() = speaker_beep;
 
 namespace {
 
@@ -133,27 +128,4 @@ int get_key()
     if (key == KEY_NONE)
         end_without_keyboard();
     return static_cast<signed char>(key);
-}
-
-void beep()
-{
-    beep_sound();
-}
-
-void fatal_error(const char* message)
-{
-    beep();
-    std::printf("Fatal error in PELTRANE\n\n%s\n", message);
-    std::fflush(stdout);
-    // One key before ending: the script's, else the terminal's; with neither
-    // there is nobody to wait for.
-    if (script_key() == KEY_NONE)
-        wait_terminal_key();
-    std::exit(1);
-}
-
-void graphics_fatal_error(const char* message)
-{
-    graphics_term();
-    fatal_error(message);
 }

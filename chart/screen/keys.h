@@ -1,5 +1,5 @@
-// The key source of the chart program (keyboard or keystroke script), the
-// beep, and the fatal-error exits.
+// The key source of the chart program: the keystroke script while it lasts,
+// then the keyboard.
 #pragma once
 
 #include <cstdio>
@@ -17,13 +17,6 @@ constexpr int KEY_BACKSPACE = 8;
 // One key: from the script while it lasts, else from the keyboard. With no
 // keyboard at all the program ends as after Quit.
 int get_key();
-void beep();
-[[noreturn]] void fatal_error(const char* message);
-// graphics_term, then fatal_error.
-[[noreturn]] void graphics_fatal_error(const char* message);
-
-// What beep sounds: the speaker; tests count beeps with their own.
-extern void (*beep_sound)();
 
 // Makes file the keystroke script, from its first line on.
 void start_script(FILE* file);

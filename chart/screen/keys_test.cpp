@@ -1,10 +1,12 @@
 // Tests of the key source: the keystroke script's rules, the fall back to the
 // keyboard, and the fatal-error exit.
-#include "chart/shell/keys.h"
+#include "chart/screen/beep.h"
+#include "chart/screen/fatal.h"
+#include "chart/screen/keys.h"
 
 #include <gmock/gmock.h>
 
-#include "chart/shell/shell_test_support.h"
+#include "chart/screen/screen_test_support.h"
 
 namespace {
 

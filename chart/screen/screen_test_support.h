@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "chart/shell/keys.h"
+#include "chart/screen/beep.h"
+#include "chart/screen/keys.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/keyboard.h"
 

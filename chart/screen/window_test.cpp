@@ -1,12 +1,12 @@
 // Tests of the screen windows: placement in cells, clamping to the screen,
 // drawing, putting the picture back, and running out of memory.
-#include "chart/shell/window.h"
+#include "chart/screen/window.h"
 
 #include <gmock/gmock.h>
 
 #include <vector>
 
-#include "chart/shell/shell_test_support.h"
+#include "chart/screen/screen_test_support.h"
 
 namespace {
 
@@ -145,17 +145,6 @@ TEST_F(WindowTest, WindowWithoutSaveUnderIsOnlyDrawn)
     EXPECT_EQ(read_dot(w.box.x1, w.box.y1), colour_table[7]);
     close_window(w);
     EXPECT_EQ(read_dot(w.box.x1, w.box.y1), colour_table[7]);
-}
-
-TEST_F(WindowTest, BadValueMessageBeepsWaitsForOneKeyAndPutsThePictureBack)
-{
-    draw_stripes();
-    const std::vector<int> before = screen_pixels();
-    use_script("xq\n");
-    EXPECT_EQ(bad_value_message(), 0);
-    EXPECT_EQ(beeps_heard, 1);
-    EXPECT_EQ(get_key(), 'q');
-    EXPECT_EQ(screen_pixels(), before);
 }
 
 TEST_F(WindowTest, FailingToSaveTheAreaIsFatal)

@@ -1,0 +1,11 @@
+// The beep: the speaker unless a test put its own sound in place.
+#include "chart/screen/beep.h"
+
+#include "platform/graphics/speaker.h"
+
+void (*beep_sound)() = speaker_beep;
+
+void beep()
+{
+    beep_sound();
+}

@@ -1,0 +1,27 @@
+// Loading and redrawing the chart as the shell does it: the reader's error
+// ends the program, and the main menu stays over a redrawn chart.
+#include "chart/shell/show_chart.h"
+
+#include "chart/document/reader.h"
+#include "chart/render/redraw.h"
+#include "chart/render/settle.h"
+#include "chart/screen/fatal.h"
+#include "chart/screen/window.h"
+#include "chart/shell/menu_windows.h"
+
+void load_chart(FILE* file)
+{
+    GivenValues given;
+    if (const char* message = parse_data_file(file, given))
+        graphics_fatal_error(message);
+    settle_chart(given);
+    redraw_chart();
+}
+
+void show_chart()
+{
+    const bool menu_open = main_menu_window.is_open != 0;
+    if (menu_open) close_window(main_menu_window);
+    redraw_chart();
+    if (menu_open) open_window(main_menu_window);
+}

@@ -1,0 +1,12 @@
+// Putting the chart on the screen from the shell: loading the data file, and
+// redrawing with the main menu kept on top.
+#pragma once
+
+#include <cstdio>
+
+// Reads the data file into the document, builds the series, applies the
+// file's ranges and draws the chart. An error in the file ends the program
+// through the fatal-error exit with the reader's message.
+void load_chart(FILE* file);
+// Redraws the chart; the main menu, when open, is drawn again over it.
+void show_chart();
