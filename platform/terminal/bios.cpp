@@ -13,7 +13,7 @@ namespace {
 // Scan codes of the US keyboard for the printable characters and the
 // control keys a terminal sends as one byte.
 struct ScanEntry {
-    const char *chars; // unshifted and shifted characters on the key
+    const char* chars; // unshifted and shifted characters on the key
     uint8_t scan;
 };
 
@@ -50,7 +50,7 @@ int type_at_head()
 
 } // namespace
 
-void keyboard_type_rest(const char *rest, int typed_now)
+void keyboard_type_rest(const char* rest, int typed_now)
 {
     typed_rest = rest;
     typed_at_head = typed_now;
@@ -90,7 +90,7 @@ bool keyboard_buffer_put(uint16_t key)
     return true;
 }
 
-bool keyboard_buffer_get(uint16_t &key)
+bool keyboard_buffer_get(uint16_t& key)
 {
     if (typed_at_head == 0 && !typed_rest.empty()) {
         typed_at_head = type_at_head();
@@ -137,25 +137,25 @@ uint16_t bios_key_for_byte(uint8_t byte)
     case 0x0D: case 0x0A: scan = 0x1C; break;
     default:
         if (byte >= 1 && byte <= 26) { // Ctrl+letter
-            for (const ScanEntry &e : scan_table)
+            for (const ScanEntry& e : scan_table)
                 if (e.chars[0] == static_cast<char>('a' + byte - 1))
                     scan = e.scan;
             break;
         }
-        for (const ScanEntry &e : scan_table)
+        for (const ScanEntry& e : scan_table)
             if (e.chars[0] == static_cast<char>(byte) || e.chars[1] == static_cast<char>(byte))
                 scan = e.scan;
     }
     return static_cast<uint16_t>(scan << 8 | byte);
 }
 
-int bios_video_mode(int &active_page)
+int bios_video_mode(int& active_page)
 {
     active_page = 0;
     return 3;
 }
 
-void bios_cursor_position(int, int &row, int &col)
+void bios_cursor_position(int, int& row, int& col)
 {
     row = col = 0;
     if (text_screen.model) {

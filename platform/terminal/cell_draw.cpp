@@ -11,7 +11,7 @@ namespace {
 // PC colour order to ANSI colour order.
 constexpr int pc_ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void set_attributes(CellWriter &writer, const std::string &sgr)
+void set_attributes(CellWriter& writer, const std::string& sgr)
 {
     if (writer.sgr == sgr)
         return;
@@ -19,7 +19,7 @@ void set_attributes(CellWriter &writer, const std::string &sgr)
     writer.sgr = sgr;
 }
 
-void move_to(CellWriter &writer, int row, int col)
+void move_to(CellWriter& writer, int row, int col)
 {
     if (writer.row == row && writer.col == col)
         return;
@@ -28,7 +28,7 @@ void move_to(CellWriter &writer, int row, int col)
     writer.col = col;
 }
 
-void append_colour(std::string &sgr, const VTermColor &colour, bool background)
+void append_colour(std::string& sgr, const VTermColor& colour, bool background)
 {
     if (background ? VTERM_COLOR_IS_DEFAULT_BG(&colour) : VTERM_COLOR_IS_DEFAULT_FG(&colour))
         return;
@@ -62,7 +62,7 @@ char ascii_stand_in(uint8_t ch)
     }
 }
 
-void append_character(CellWriter &writer, uint32_t ch)
+void append_character(CellWriter& writer, uint32_t ch)
 {
     if (writer.utf8)
         append_utf8(writer.out, ch);
@@ -70,7 +70,7 @@ void append_character(CellWriter &writer, uint32_t ch)
         writer.out += ch < 0x80 ? static_cast<char>(ch) : '?';
 }
 
-std::string model_cell_sgr(const VTermScreenCell &cell)
+std::string model_cell_sgr(const VTermScreenCell& cell)
 {
     std::string sgr = "\033[0";
     if (cell.attrs.bold)
@@ -92,7 +92,7 @@ std::string model_cell_sgr(const VTermScreenCell &cell)
 
 } // namespace
 
-std::string model_pen_sgr(const ScreenModel &model)
+std::string model_pen_sgr(const ScreenModel& model)
 {
     VTermScreenCell pen{};
     VTermValue v;
@@ -133,8 +133,8 @@ std::string pc_attribute_sgr(uint8_t attribute)
 
 bool locale_wants_utf8()
 {
-    const char *value = nullptr;
-    for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = nullptr;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         value = std::getenv(name);
         if (value && *value)
             break;
@@ -146,7 +146,7 @@ bool locale_wants_utf8()
            v.find("UTF8") != std::string_view::npos || v.find("utf-8") != std::string_view::npos;
 }
 
-void writer_begin(CellWriter &writer)
+void writer_begin(CellWriter& writer)
 {
     // Hide the cursor, insert and origin mode off, G0 to ASCII.
     writer.out += "\033[?25l\033[4l\033[?6l\033(B";
@@ -155,15 +155,15 @@ void writer_begin(CellWriter &writer)
     writer.open = true;
 }
 
-void writer_end(CellWriter &writer, const ScreenModel &model)
+void writer_end(CellWriter& writer, const ScreenModel& model)
 {
     VTermPos cursor = model_cursor(model);
-    const InnerDrawModes &draw = model.inner.draw;
+    const InnerDrawModes& draw = model.inner.draw;
     int row = cursor.row;
     if (draw.origin) {
         // Origin mode homes the cursor; rows then count from the top margin.
         writer.out += "\033[?6h";
-        const InnerMargins &m = model.inner.margins;
+        const InnerMargins& m = model.inner.margins;
         if (m.scroll_region && m.top > 1)
             row -= m.top - 1;
     }
@@ -189,7 +189,7 @@ void writer_end(CellWriter &writer, const ScreenModel &model)
     writer.open = false;
 }
 
-void writer_pc_cell(CellWriter &writer, int row, int col, uint16_t cell)
+void writer_pc_cell(CellWriter& writer, int row, int col, uint16_t cell)
 {
     move_to(writer, row, col);
     set_attributes(writer, pc_attribute_sgr(static_cast<uint8_t>(cell >> 8)));
@@ -201,7 +201,7 @@ void writer_pc_cell(CellWriter &writer, int row, int col, uint16_t cell)
     ++writer.col;
 }
 
-void writer_model_cell(CellWriter &writer, const ScreenModel &model, int row, int col)
+void writer_model_cell(CellWriter& writer, const ScreenModel& model, int row, int col)
 {
     VTermScreenCell cell = model_cell(model, row, col);
     if (cell.chars[0] == static_cast<uint32_t>(-1)) {

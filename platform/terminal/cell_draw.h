@@ -22,18 +22,18 @@ bool locale_wants_utf8();
 
 // Starts a burst: cursor hidden, insert and origin mode off, the default
 // character set for the cells that follow.
-void writer_begin(CellWriter &writer);
+void writer_begin(CellWriter& writer);
 // Ends a burst: the cursor where the model has it (past the right edge
 // too), the inner program's pen, modes, character set and cursor visibility.
-void writer_end(CellWriter &writer, const ScreenModel &model);
+void writer_end(CellWriter& writer, const ScreenModel& model);
 
-void writer_pc_cell(CellWriter &writer, int row, int col, uint16_t cell);
+void writer_pc_cell(CellWriter& writer, int row, int col, uint16_t cell);
 // Draws the model's cell as the inner program left it (colours, attributes,
 // wide and combining characters).
-void writer_model_cell(CellWriter &writer, const ScreenModel &model, int row, int col);
+void writer_model_cell(CellWriter& writer, const ScreenModel& model, int row, int col);
 
 // The SGR sequence of the inner program's current pen.
-std::string model_pen_sgr(const ScreenModel &model);
+std::string model_pen_sgr(const ScreenModel& model);
 
 // The SGR sequence for a PC attribute byte (0x07 is the terminal's default colours).
 std::string pc_attribute_sgr(uint8_t attribute);

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool make_address(const std::string &path, sockaddr_un &address)
+bool make_address(const std::string& path, sockaddr_un& address)
 {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
@@ -26,7 +26,7 @@ bool make_address(const std::string &path, sockaddr_un &address)
     return true;
 }
 
-bool private_directory(const std::string &dir, std::string &reason)
+bool private_directory(const std::string& dir, std::string& reason)
 {
     struct stat st;
     if (lstat(dir.c_str(), &st) != 0) {
@@ -42,12 +42,12 @@ bool private_directory(const std::string &dir, std::string &reason)
 
 std::string temporary_directory()
 {
-    const char *tmp = std::getenv("TMPDIR");
+    const char* tmp = std::getenv("TMPDIR");
     return tmp && *tmp ? tmp : "/tmp";
 }
 
 // True when a socket file has no listener behind it any more.
-bool is_stale_socket(const std::string &path)
+bool is_stale_socket(const std::string& path)
 {
     sockaddr_un address;
     if (!make_address(path, address))
@@ -55,23 +55,23 @@ bool is_stale_socket(const std::string &path)
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    bool stale = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 &&
+    bool stale = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
                  errno == ECONNREFUSED;
     close(fd);
     return stale;
 }
 
-bool starts_with(const std::string &text, const std::string &prefix)
+bool starts_with(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-void remove_stale_sockets(const std::string &dir)
+void remove_stale_sockets(const std::string& dir)
 {
-    DIR *d = opendir(dir.c_str());
+    DIR* d = opendir(dir.c_str());
     if (!d)
         return;
-    while (dirent *entry = readdir(d)) {
+    while (dirent* entry = readdir(d)) {
         std::string name = entry->d_name;
         if (starts_with(name, "corbisal-") && name.size() > 5 && name.compare(name.size() - 5, 5, ".sock") == 0) {
             std::string path = dir + "/" + name;
@@ -86,10 +86,10 @@ void remove_stale_sockets(const std::string &dir)
 
 } // namespace
 
-std::string control_directory(std::string &reason, bool &created)
+std::string control_directory(std::string& reason, bool& created)
 {
     created = false;
-    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime) {
         std::string dir = runtime;
         if (private_directory(dir, reason))
@@ -104,15 +104,15 @@ std::string control_directory(std::string &reason, bool &created)
     return pattern;
 }
 
-void control_remove_stale(const std::string &dir)
+void control_remove_stale(const std::string& dir)
 {
     remove_stale_sockets(dir);
     std::string tmp = temporary_directory();
     std::string prefix = "corbisal-" + std::to_string(getuid()) + "-";
-    DIR *d = opendir(tmp.c_str());
+    DIR* d = opendir(tmp.c_str());
     if (!d)
         return;
-    while (dirent *entry = readdir(d)) {
+    while (dirent* entry = readdir(d)) {
         std::string name = entry->d_name;
         std::string path = tmp + "/" + name;
         std::string why;
@@ -124,7 +124,7 @@ void control_remove_stale(const std::string &dir)
     closedir(d);
 }
 
-int control_listen(const std::string &path)
+int control_listen(const std::string& path)
 {
     sockaddr_un address;
     if (!make_address(path, address))
@@ -133,7 +133,7 @@ int control_listen(const std::string &path)
     if (fd < 0)
         return -1;
     unlink(path.c_str());
-    if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || listen(fd, 32) != 0) {
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 32) != 0) {
         close(fd);
         return -1;
     }
@@ -155,7 +155,7 @@ int control_accept(int listen_fd, uid_t allowed_uid)
     return fd;
 }
 
-bool control_read_line(int fd, std::string &line, int timeout_ms)
+bool control_read_line(int fd, std::string& line, int timeout_ms)
 {
     line.clear();
     while (line.size() < 63) {
@@ -175,7 +175,7 @@ bool control_read_line(int fd, std::string &line, int timeout_ms)
     return false;
 }
 
-bool control_ask(const std::string &path, const std::string &request, std::string &reply,
+bool control_ask(const std::string& path, const std::string& request, std::string& reply,
                  int timeout_ms)
 {
     sockaddr_un address;
@@ -188,7 +188,7 @@ bool control_ask(const std::string &path, const std::string &request, std::strin
     ucred peer{};
     socklen_t size = sizeof peer;
     // Only a host of this user is believed, wherever the path points.
-    if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
         getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid()) {
         std::string text = request + '\n';
         ok = send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size()) &&

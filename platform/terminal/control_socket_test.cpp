@@ -147,7 +147,7 @@ TEST(ControlSocket, OtherUsersAreRefused)
 {
     if (getuid() != 0)
         GTEST_SKIP() << "needs root to run a process as another user";
-    passwd *nobody = getpwnam("nobody");
+    passwd* nobody = getpwnam("nobody");
     if (!nobody)
         GTEST_SKIP() << "no user nobody";
     ScratchDir scratch;

@@ -130,7 +130,7 @@ void ask_cursor_place()
 // The answer ESC [ row ; col R among the keys read so far.
 void take_cursor_answer()
 {
-    std::string &in = host.router.input;
+    std::string& in = host.router.input;
     for (size_t esc = in.find("\033["); esc != std::string::npos; esc = in.find("\033[", esc + 1)) {
         size_t end = esc + 2;
         int numbers[2] = {0, 0};

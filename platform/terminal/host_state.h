@@ -27,8 +27,8 @@ struct ByteQueue {
     std::string data;
     size_t start = 0;
     size_t size() const { return data.size() - start; }
-    const char *front() const { return data.data() + start; }
-    void append(const std::string &bytes) { data += bytes; }
+    const char* front() const { return data.data() + start; }
+    void append(const std::string& bytes) { data += bytes; }
     void drop(size_t n)
     {
         start += n;
@@ -88,7 +88,7 @@ void resize_from_outer();
 int64_t now_ms();
 // Inner output into the screen model (held back while the cursor's place
 // is awaited).
-void feed_model(const char *bytes, size_t length);
+void feed_model(const char* bytes, size_t length);
 // The cursor's place known (or given up: row 0 means not known): the model
 // starts there and takes the output held back.
 void settle_cursor(int row, int col);

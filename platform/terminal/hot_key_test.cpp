@@ -14,8 +14,8 @@ namespace {
 TEST(SecondHotKey, NamesAndTheirSequences)
 {
     struct NameCase {
-        const char *text;
-        const char *shown;
+        const char* text;
+        const char* shown;
         std::vector<std::string> sent; // each of these is the key
     };
     const NameCase cases[] = {
@@ -27,12 +27,12 @@ TEST(SecondHotKey, NamesAndTheirSequences)
         {"alt+x", "Alt-X", {"\033x", "\033[120;3u"}},
         {"Ctrl+Alt+5", "Ctrl-Alt-5", {"\033\035", "\0335", "\033[53;7u"}},
     };
-    for (const NameCase &c : cases) {
+    for (const NameCase& c : cases) {
         SecondHotKey key;
         std::string reason;
         ASSERT_TRUE(parse_hot_key_name(c.text, key, reason)) << c.text << ": " << reason;
         EXPECT_EQ(key.name, c.shown);
-        for (const std::string &bytes : c.sent) {
+        for (const std::string& bytes : c.sent) {
             KeyRouter router;
             router.second = key;
             router_feed(router, (bytes + "z").data(), bytes.size() + 1);
@@ -46,8 +46,8 @@ TEST(SecondHotKey, NamesAndTheirSequences)
 
 TEST(SecondHotKey, NamesThatCannotServeAreRefused)
 {
-    const char *refused[] = {"c", "ctrl+c", "shift+a", "F13", "F0", "hyper+F1", "Return", "", "ctrl+"};
-    for (const char *text : refused) {
+    const char* refused[] = {"c", "ctrl+c", "shift+a", "F13", "F0", "hyper+F1", "Return", "", "ctrl+"};
+    for (const char* text : refused) {
         SecondHotKey key;
         std::string reason;
         EXPECT_FALSE(parse_hot_key_name(text, key, reason)) << text;
@@ -76,9 +76,9 @@ TEST(SecondHotKey, OtherKeysPassAndAPartialSequenceWaits)
 TEST(TerminalProbe, RepliesTellWhatTheTerminalReports)
 {
     struct ReplyCase {
-        const char *replies;
+        const char* replies;
         bool done, kitty, modify_other_keys;
-        const char *typed;
+        const char* typed;
     };
     const ReplyCase cases[] = {
         {"\033[>4;0m\033[?64;1;2;6c", true, false, true, ""},        // xterm
@@ -88,7 +88,7 @@ TEST(TerminalProbe, RepliesTellWhatTheTerminalReports)
         {"\033[>4;2m", false, false, true, ""},                       // not finished yet
         {"", false, false, false, ""},
     };
-    for (const ReplyCase &c : cases) {
+    for (const ReplyCase& c : cases) {
         TerminalReport report;
         EXPECT_EQ(read_terminal_replies(c.replies, report), c.done) << c.replies + 1;
         EXPECT_EQ(report.kitty, c.kitty) << c.replies + 1;

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::vector<int> numbers(const std::string &text)
+std::vector<int> numbers(const std::string& text)
 {
     std::vector<int> result{0};
     bool any = false;
@@ -32,7 +32,7 @@ int number_at(const std::vector<int> &n, size_t index, int fallback)
 
 // Margins from a control sequence. Parameters of an unusual form (which the
 // terminal may read one way or another) count as margins that limit scrolling.
-void follow_margins(InnerMargins &margins, const std::string &params, char final)
+void follow_margins(InnerMargins& margins, const std::string& params, char final)
 {
     bool plain = params.find_first_not_of("0123456789;") == std::string::npos;
     if (final == 'r' && (params.empty() || (params[0] >= '0' && params[0] <= ';'))) {
@@ -58,7 +58,7 @@ void follow_margins(InnerMargins &margins, const std::string &params, char final
 }
 
 // Insert and origin mode from CSI [?] n ; ... h or l.
-void follow_draw_modes(InnerDrawModes &draw, const std::string &params, char final)
+void follow_draw_modes(InnerDrawModes& draw, const std::string& params, char final)
 {
     if (final != 'h' && final != 'l')
         return;
@@ -74,7 +74,7 @@ void follow_draw_modes(InnerDrawModes &draw, const std::string &params, char fin
     }
 }
 
-void request(InnerKeyModes &modes, const std::string &params, char final)
+void request(InnerKeyModes& modes, const std::string& params, char final)
 {
     if (params.empty())
         return;
@@ -106,14 +106,14 @@ void request(InnerKeyModes &modes, const std::string &params, char final)
 
 } // namespace
 
-bool margins_limit_scrolling(const InnerMargins &margins, int rows)
+bool margins_limit_scrolling(const InnerMargins& margins, int rows)
 {
     if (margins.left_right_margins)
         return true;
     return margins.scroll_region && (margins.top > 1 || (margins.bottom != 0 && margins.bottom < rows));
 }
 
-void follow_sequence(InnerModes &modes, const OutputSequence &sequence)
+void follow_sequence(InnerModes& modes, const OutputSequence& sequence)
 {
     if (!sequence.csi) {
         if (sequence.intermediate) {
@@ -132,12 +132,12 @@ void follow_sequence(InnerModes &modes, const OutputSequence &sequence)
     follow_draw_modes(modes.draw, sequence.params, sequence.final);
 }
 
-void scan_key_modes(OutputScanner &scanner, InnerModes &modes, const char *bytes, size_t length)
+void scan_key_modes(OutputScanner& scanner, InnerModes& modes, const char* bytes, size_t length)
 {
     ScanListener listener;
     listener.user = &modes;
-    listener.sequence = [](void *user, const OutputSequence &sequence) {
-        follow_sequence(*static_cast<InnerModes *>(user), sequence);
+    listener.sequence = [](void* user, const OutputSequence& sequence) {
+        follow_sequence(*static_cast<InnerModes*>(user), sequence);
     };
     scan_output(scanner, bytes, length, listener);
 }

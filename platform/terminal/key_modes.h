@@ -35,7 +35,7 @@ struct InnerDrawModes {
 
 // True when the margins may leave part of a screen of that many rows out of
 // scrolling.
-bool margins_limit_scrolling(const InnerMargins &margins, int rows);
+bool margins_limit_scrolling(const InnerMargins& margins, int rows);
 
 // Everything the host follows from the inner program's output.
 struct InnerModes {
@@ -45,7 +45,7 @@ struct InnerModes {
 };
 
 // The output scanner's listener: what one sequence changes.
-void follow_sequence(InnerModes &modes, const OutputSequence &sequence);
+void follow_sequence(InnerModes& modes, const OutputSequence& sequence);
 
 // Scans output with the scanner, following every sequence in it.
-void scan_key_modes(OutputScanner &scanner, InnerModes &modes, const char *bytes, size_t length);
+void scan_key_modes(OutputScanner& scanner, InnerModes& modes, const char* bytes, size_t length);

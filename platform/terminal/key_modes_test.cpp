@@ -11,8 +11,8 @@ namespace {
 struct Scan {
     OutputScanner scanner;
     InnerModes inner;
-    InnerKeyModes &modes = inner.keys;
-    void feed(const std::string &bytes) { scan_key_modes(scanner, inner, bytes.data(), bytes.size()); }
+    InnerKeyModes& modes = inner.keys;
+    void feed(const std::string& bytes) { scan_key_modes(scanner, inner, bytes.data(), bytes.size()); }
 };
 
 TEST(KeyModes, RequestsSplitAcrossChunks)
@@ -34,7 +34,7 @@ TEST(KeyModes, RequestsSplitAcrossChunks)
 TEST(KeyModes, MarginsAndStrings)
 {
     struct MarginCase {
-        const char *output;
+        const char* output;
         bool scroll_region;
         bool left_right;
         bool at_ground;
@@ -58,7 +58,7 @@ TEST(KeyModes, MarginsAndStrings)
         {"\033Pdata\033\\", false, false, true},
         {"\033[12", false, false, false},
     };
-    for (const MarginCase &c : cases) {
+    for (const MarginCase& c : cases) {
         Scan s;
         s.feed(c.output);
         EXPECT_EQ(s.inner.margins.scroll_region, c.scroll_region) << c.output + 1;
@@ -66,7 +66,7 @@ TEST(KeyModes, MarginsAndStrings)
         EXPECT_EQ(s.scanner.state == OutputScanner::ground, c.at_ground) << c.output + 1;
     }
     struct LimitCase {
-        const char *output;
+        const char* output;
         bool limits; // on a screen of 25 rows
     };
     const LimitCase limit_cases[] = {
@@ -74,7 +74,7 @@ TEST(KeyModes, MarginsAndStrings)
         {"\033[2r", true},    {"\033[r", false},     {"\033[?69h", true},  {"\033[1r", false},
         {"\033[5;10r\033[0;83;0?4::r", true}, {"\033[5:10r", true},
     };
-    for (const LimitCase &c : limit_cases) {
+    for (const LimitCase& c : limit_cases) {
         Scan s;
         s.feed(c.output);
         EXPECT_EQ(margins_limit_scrolling(s.inner.margins, 25), c.limits) << c.output + 1;
@@ -87,7 +87,7 @@ TEST(KeyModes, MarginsAndStrings)
 TEST(KeyModes, DrawingModesAndCharacterSet)
 {
     struct DrawCase {
-        const char *output;
+        const char* output;
         bool insert, origin;
         char g0;
     };
@@ -98,7 +98,7 @@ TEST(KeyModes, DrawingModesAndCharacterSet)
         {"\033[4;20h", true, false, 'B'},   {"\033[4h\033c", false, false, 'B'},
         {"\033)0", false, false, 'B'},      // G1, not G0
     };
-    for (const DrawCase &c : cases) {
+    for (const DrawCase& c : cases) {
         Scan s;
         s.feed(c.output);
         EXPECT_EQ(s.inner.draw.insert, c.insert) << c.output + 1;

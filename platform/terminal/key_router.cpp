@@ -8,14 +8,14 @@
 
 namespace {
 
-bool is_either_hot_key(const KeyRouter &router, const ExtendedKey &key)
+bool is_either_hot_key(const KeyRouter& router, const ExtendedKey& key)
 {
     return router.hot_key_live &&
            (is_hot_key(key, router.inside_tmux, router.hot_key) || is_second_hot_key(router.second, key));
 }
 
 // The second hot key's legacy sequences at the front of bytes.
-KeyDecode second_key_at(const KeyRouter &router, const char *bytes, size_t length, size_t &taken)
+KeyDecode second_key_at(const KeyRouter& router, const char* bytes, size_t length, size_t& taken)
 {
     if (!router.hot_key_live)
         return KeyDecode::invalid;
@@ -24,18 +24,18 @@ KeyDecode second_key_at(const KeyRouter &router, const char *bytes, size_t lengt
 
 } // namespace
 
-void router_feed(KeyRouter &router, const char *bytes, size_t length)
+void router_feed(KeyRouter& router, const char* bytes, size_t length)
 {
     router.input.append(bytes, length);
 }
 
-bool router_route(KeyRouter &router, std::string &out)
+bool router_route(KeyRouter& router, std::string& out)
 {
-    const std::string &in = router.input;
+    const std::string& in = router.input;
     size_t pos = 0;
     bool hot = false;
     while (pos < in.size()) {
-        const char *esc = static_cast<const char *>(std::memchr(in.data() + pos, '\033', in.size() - pos));
+        const char* esc = static_cast<const char*>(std::memchr(in.data() + pos, '\033', in.size() - pos));
         size_t next = esc ? static_cast<size_t>(esc - in.data()) : in.size();
         out.append(in, pos, next - pos);
         pos = next;
@@ -74,18 +74,18 @@ bool router_route(KeyRouter &router, std::string &out)
     return hot;
 }
 
-bool router_holding(const KeyRouter &router)
+bool router_holding(const KeyRouter& router)
 {
     return !router.input.empty();
 }
 
-void router_release(KeyRouter &router, std::string &out)
+void router_release(KeyRouter& router, std::string& out)
 {
     out += router.input;
     router.input.clear();
 }
 
-size_t escape_sequence_length(const char *bytes, size_t length)
+size_t escape_sequence_length(const char* bytes, size_t length)
 {
     if (length < 2 || bytes[0] != '\033')
         return 0;
@@ -104,9 +104,9 @@ size_t escape_sequence_length(const char *bytes, size_t length)
     return 2;
 }
 
-bool router_take_key(KeyRouter &router, std::string &key_bytes, bool &hot_key, bool force)
+bool router_take_key(KeyRouter& router, std::string& key_bytes, bool& hot_key, bool force)
 {
-    std::string &in = router.input;
+    std::string& in = router.input;
     hot_key = false;
     key_bytes.clear();
     if (in.empty())

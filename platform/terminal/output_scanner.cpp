@@ -69,14 +69,14 @@ bool opens_string(char c)
 
 } // namespace
 
-void scan_output(OutputScanner &s, const char *bytes, size_t length, const ScanListener &listener)
+void scan_output(OutputScanner& s, const char* bytes, size_t length, const ScanListener& listener)
 {
     for (size_t i = 0; i < length; ++i) {
         if (s.state == OutputScanner::ground) {
-            const void *found = std::memchr(bytes + i, '\033', length - i);
+            const void* found = std::memchr(bytes + i, '\033', length - i);
             if (!found)
                 return;
-            i = static_cast<size_t>(static_cast<const char *>(found) - bytes);
+            i = static_cast<size_t>(static_cast<const char*>(found) - bytes);
         }
         char c = bytes[i];
         switch (table[s.state][byte_classes[static_cast<unsigned char>(c)]]) {

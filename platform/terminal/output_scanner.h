@@ -23,17 +23,17 @@ struct OutputScanner {
 // A whole sequence: ESC [ params intermediates final, or ESC intermediates final.
 struct OutputSequence {
     bool csi = false;
-    const std::string &params;
+    const std::string& params;
     bool intermediate;
     char first_intermediate;
     char final;
 };
 
 struct ScanListener {
-    void *user = nullptr;
-    void (*sequence)(void *user, const OutputSequence &sequence) = nullptr;
+    void* user = nullptr;
+    void (*sequence)(void* user, const OutputSequence& sequence) = nullptr;
     // A parameter byte beyond most_csi_separators, at this index of the bytes.
-    void (*excess_parameter)(void *user, size_t index) = nullptr;
+    void (*excess_parameter)(void* user, size_t index) = nullptr;
 };
 
-void scan_output(OutputScanner &scanner, const char *bytes, size_t length, const ScanListener &listener);
+void scan_output(OutputScanner& scanner, const char* bytes, size_t length, const ScanListener& listener);

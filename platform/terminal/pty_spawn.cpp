@@ -10,8 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-bool pty_spawn(const std::vector<std::string> &argv, const termios *settings, int rows, int cols,
-               const std::vector<std::string> &environment, PtyChild &child)
+bool pty_spawn(const std::vector<std::string> &argv, const termios* settings, int rows, int cols,
+               const std::vector<std::string> &environment, PtyChild& child)
 {
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -19,9 +19,9 @@ bool pty_spawn(const std::vector<std::string> &argv, const termios *settings, in
     int master = -1, slave = -1;
     if (openpty(&master, &slave, nullptr, settings, &ws) != 0)
         return false;
-    std::vector<char *> args;
-    for (const std::string &a : argv)
-        args.push_back(const_cast<char *>(a.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     // The child writes the error of a failed exec here; a successful exec
     // closes it with nothing written.
@@ -52,8 +52,8 @@ bool pty_spawn(const std::vector<std::string> &argv, const termios *settings, in
         dup2(slave, 2);
         if (slave > 2)
             close(slave);
-        for (const std::string &e : environment)
-            putenv(const_cast<char *>(e.c_str()));
+        for (const std::string& e : environment)
+            putenv(const_cast<char*>(e.c_str()));
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);

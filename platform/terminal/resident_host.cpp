@@ -45,7 +45,7 @@ void on_signal(int sig)
 // fault then takes its course as before.
 struct sigaction fault_previous[NSIG];
 
-void on_fault(int sig, siginfo_t *info, void *)
+void on_fault(int sig, siginfo_t* info, void*)
 {
     tty_restore();
     sigaction(sig, &fault_previous[sig], nullptr);
@@ -81,7 +81,7 @@ void drain_signal_pipe()
     }
 }
 
-void write_all(int fd, const char *bytes, size_t length)
+void write_all(int fd, const char* bytes, size_t length)
 {
     while (length > 0) {
         ssize_t n = write(fd, bytes, length);
@@ -114,7 +114,7 @@ void flush_outer()
 
 void follow_inner_key_modes()
 {
-    InnerKeyModes &modes = host.model->inner.keys;
+    InnerKeyModes& modes = host.model->inner.keys;
     if (!modes.modes_changed)
         return;
     modes.modes_changed = false;
@@ -247,9 +247,9 @@ void accept_control()
     host.control_clients.push_back({fd, {}, now_ms() + control_request_ms});
 }
 
-void answer_control(int fd, const std::string &request)
+void answer_control(int fd, const std::string& request)
 {
-    const char *answer = "?";
+    const char* answer = "?";
     if (request == control_request_id) {
         answer = host.options.resident_id.c_str();
     } else if (request == control_request_remove) {
@@ -266,7 +266,7 @@ void answer_control(int fd, const std::string &request)
 // Reads what a control connection has sent; answers it once the line is whole.
 void serve_control(size_t index)
 {
-    ControlClient &client = host.control_clients[index];
+    ControlClient& client = host.control_clients[index];
     char buffer[64];
     ssize_t n = read(client.fd, buffer, sizeof buffer);
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
@@ -314,7 +314,7 @@ void expire_control_clients()
 
 namespace {
 
-void keep_tail(const char *bytes, size_t length)
+void keep_tail(const char* bytes, size_t length)
 {
     host.inner_tail.append(bytes + (length > 4 ? length - 4 : 0), length > 4 ? 4 : length);
     if (host.inner_tail.size() > 4)
@@ -322,7 +322,7 @@ void keep_tail(const char *bytes, size_t length)
 }
 
 // True when the bytes end inside a UTF-8 character.
-bool ends_mid_character(const std::string &tail)
+bool ends_mid_character(const std::string& tail)
 {
     for (size_t back = 1; back <= tail.size() && back <= 4; ++back) {
         unsigned char c = static_cast<unsigned char>(tail[tail.size() - back]);
@@ -406,7 +406,7 @@ void finish_inner_sequence()
     }
 }
 
-void feed_model(const char *bytes, size_t length)
+void feed_model(const char* bytes, size_t length)
 {
     if (host.awaiting_cursor) {
         host.model_backlog.append(bytes, length);
@@ -443,7 +443,7 @@ HotKey hot_key_for(uint16_t shift_mask, uint8_t scan_code)
     return hot;
 }
 
-int host_run(const HostOptions &options)
+int host_run(const HostOptions& options)
 {
     host.options = options;
     host.router.inside_tmux = options.inside_tmux;
@@ -474,7 +474,7 @@ int host_run(const HostOptions &options)
         tty_key_reports_on();
     }
     host.outer_write_fd = options.out_fd;
-    if (const char *name = isatty(options.out_fd) ? ttyname(options.out_fd) : nullptr) {
+    if (const char* name = isatty(options.out_fd) ? ttyname(options.out_fd) : nullptr) {
         int fd = open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd >= 0)
             host.outer_write_fd = fd;
@@ -508,7 +508,7 @@ int host_run(const HostOptions &options)
         int control = host.options.listen_fd >= 0 ? add(host.options.listen_fd, POLLIN) : -1;
         int first_client = count;
         size_t clients = host.control_clients.size();
-        for (const ControlClient &client : host.control_clients)
+        for (const ControlClient& client : host.control_clients)
             add(client.fd, POLLIN);
         bool holding = router_holding(host.router);
         int timeout = holding ? key_wait_ms : -1;
@@ -523,7 +523,7 @@ int host_run(const HostOptions &options)
         }
         if (clients > 0) {
             int64_t until = host.control_clients.front().deadline_ms - now_ms();
-            for (const ControlClient &client : host.control_clients)
+            for (const ControlClient& client : host.control_clients)
                 until = std::min(until, client.deadline_ms - now_ms());
             until = std::max<int64_t>(until, 0);
             timeout = timeout < 0 ? static_cast<int>(until) : std::min(timeout, static_cast<int>(until));

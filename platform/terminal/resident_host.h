@@ -35,8 +35,8 @@ HotKey hot_key_for(uint16_t shift_mask, uint8_t scan_code);
 // the host); the outer terminal is restored and the inner program's exit
 // status returned (128 + signal when it was killed). -1 with errno when the
 // inner program could not be started.
-int host_run(const HostOptions &options);
+int host_run(const HostOptions& options);
 
 // The control requests and their answers.
-constexpr const char *control_request_id = "ID";
-constexpr const char *control_request_remove = "REMOVE";
+constexpr const char* control_request_id = "ID";
+constexpr const char* control_request_remove = "REMOVE";

@@ -52,7 +52,7 @@ struct HostRun {
     }
 
     void start(const std::vector<std::string> &command, void (*pop_up)() = nullptr,
-               const std::string &socket_path = "", int listen_fd = -1)
+               const std::string& socket_path = "", int listen_fd = -1)
     {
         winsize ws{};
         ws.ws_row = 25;
@@ -101,13 +101,13 @@ struct HostRun {
         return true;
     }
 
-    bool read_until(const std::string &needle, int timeout_ms = 10000, size_t from = 0)
+    bool read_until(const std::string& needle, int timeout_ms = 10000, size_t from = 0)
     {
         auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
         while (seen.find(needle, from) == std::string::npos) {
             if (Clock::now() > end) {
                 std::string tail = seen.substr(seen.size() > 300 ? seen.size() - 300 : 0);
-                for (char &c : tail)
+                for (char& c : tail)
                     if (c == '\033')
                         c = '~';
                 ADD_FAILURE() << "not seen: " << needle << "\nlast output: " << tail;
@@ -119,7 +119,7 @@ struct HostRun {
     }
 
     // Writes to the host, reading its output meanwhile so that neither side stalls.
-    void send(const std::string &bytes)
+    void send(const std::string& bytes)
     {
         size_t done = 0;
         auto end = Clock::now() + std::chrono::seconds(60);
@@ -151,13 +151,13 @@ struct HostRun {
     }
 };
 
-std::string temp_path(const std::string &name)
+std::string temp_path(const std::string& name)
 {
-    const char *tmp = std::getenv("TMPDIR");
+    const char* tmp = std::getenv("TMPDIR");
     return std::string(tmp && *tmp ? tmp : "/tmp") + "/host_test_" + std::to_string(getpid()) + "_" + name;
 }
 
-std::string read_file(const std::string &path)
+std::string read_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -201,10 +201,10 @@ void test_pop_up()
 }
 
 // The start of a burst the pop-up draws; it ends with the cursor shown again.
-constexpr const char *burst_begin = "\033[?25l\033[4l\033[?6l\033(B";
+constexpr const char* burst_begin = "\033[?25l\033[4l\033[?6l\033(B";
 
 // Removes the bursts the pop-up drew from the host's output.
-std::string without_bursts(const std::string &text)
+std::string without_bursts(const std::string& text)
 {
     std::string out;
     size_t pos = 0;
@@ -405,7 +405,7 @@ TEST(ResidentHost, IdleControlConnectionsHoldNothingUp)
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strcpy(address.sun_path, socket_path.c_str());
-        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         idle.push_back(fd);
     }
     std::string reply;
@@ -457,7 +457,7 @@ TEST(ResidentHost, ScreenTooSmallRefusesWithTwoBells)
 }
 
 struct WayOut {
-    const char *name;
+    const char* name;
     int signal; // 0: the shell ends by itself
     int status; // the host's exit status; -1: any, as long as it ends
 };
@@ -466,7 +466,7 @@ class TerminalRestored : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(TerminalRestored, OnEveryWayOut)
 {
-    const WayOut &way = GetParam();
+    const WayOut& way = GetParam();
     HostRun run;
     std::string script = way.signal ? "echo READY; exec sleep 30" : "echo READY; read x; exit 3";
     run.start({"/bin/sh", "-c", script});

@@ -25,9 +25,9 @@ constexpr uint8_t pc_rgb[16][3] = {
 // the cell being written; the cursor's move is told once, at the end of a
 // run of text. A character written in the last column with the cursor left
 // on it has put the cursor past the edge; any other move ends that.
-int on_damage(VTermRect rect, void *user)
+int on_damage(VTermRect rect, void* user)
 {
-    ScreenModel &model = *static_cast<ScreenModel *>(user);
+    ScreenModel& model = *static_cast<ScreenModel*>(user);
     ++model.changes;
     if (rect.start_col == model.cols - 1 && rect.end_col == model.cols && rect.end_row == rect.start_row + 1) {
         VTermPos pos = model_cursor(model);
@@ -40,28 +40,28 @@ int on_damage(VTermRect rect, void *user)
     return 1;
 }
 
-int on_movecursor(VTermPos pos, VTermPos, int, void *user)
+int on_movecursor(VTermPos pos, VTermPos, int, void* user)
 {
-    ScreenModel &model = *static_cast<ScreenModel *>(user);
+    ScreenModel& model = *static_cast<ScreenModel*>(user);
     model.cursor_past_edge = model.edge_written && pos.col == model.cols - 1;
     model.edge_written = false;
     return 1;
 }
 
-int on_moverect(VTermRect, VTermRect, void *user)
+int on_moverect(VTermRect, VTermRect, void* user)
 {
-    ++static_cast<ScreenModel *>(user)->changes;
+    ++static_cast<ScreenModel*>(user)->changes;
     return 1;
 }
 
-int on_settermprop(VTermProp prop, VTermValue *value, void *user)
+int on_settermprop(VTermProp prop, VTermValue* value, void* user)
 {
     if (prop == VTERM_PROP_CURSORVISIBLE)
-        static_cast<ScreenModel *>(user)->cursor_visible = value->boolean;
+        static_cast<ScreenModel*>(user)->cursor_visible = value->boolean;
     return 1;
 }
 
-void discard_output(const char *, size_t, void *) {}
+void discard_output(const char*, size_t, void*) {}
 
 const VTermScreenCallbacks screen_callbacks = {
     on_damage, on_moverect, on_movecursor, on_settermprop, nullptr, nullptr, nullptr, nullptr,
@@ -82,7 +82,7 @@ uint8_t nearest_pc_colour(uint8_t r, uint8_t g, uint8_t b)
     return static_cast<uint8_t>(best);
 }
 
-uint8_t pc_colour(const ScreenModel &model, VTermColor colour, uint8_t fallback)
+uint8_t pc_colour(const ScreenModel& model, VTermColor colour, uint8_t fallback)
 {
     if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour))
         return fallback;
@@ -101,28 +101,28 @@ namespace {
 // What one scan of a chunk gathers: the modes followed, and the bytes the
 // parser cannot take.
 struct FeedListener {
-    InnerModes *modes = nullptr;
+    InnerModes* modes = nullptr;
     std::vector<size_t> excess;
 };
 
-ScanListener feed_listener(FeedListener &feed)
+ScanListener feed_listener(FeedListener& feed)
 {
     ScanListener listener;
     listener.user = &feed;
-    listener.sequence = [](void *user, const OutputSequence &sequence) {
-        FeedListener &f = *static_cast<FeedListener *>(user);
+    listener.sequence = [](void* user, const OutputSequence& sequence) {
+        FeedListener& f = *static_cast<FeedListener*>(user);
         if (f.modes)
             follow_sequence(*f.modes, sequence);
     };
-    listener.excess_parameter = [](void *user, size_t index) {
-        static_cast<FeedListener *>(user)->excess.push_back(index);
+    listener.excess_parameter = [](void* user, size_t index) {
+        static_cast<FeedListener*>(user)->excess.push_back(index);
     };
     return listener;
 }
 
 // The bytes from start on without those at the excess indices.
-std::string_view without_excess(const char *bytes, size_t start, size_t length, const std::vector<size_t> &excess,
-                                std::string &filtered)
+std::string_view without_excess(const char* bytes, size_t start, size_t length, const std::vector<size_t> &excess,
+                                std::string& filtered)
 {
     if (excess.empty())
         return std::string_view(bytes + start, length - start);
@@ -140,7 +140,7 @@ std::string_view without_excess(const char *bytes, size_t start, size_t length, 
 
 } // namespace
 
-std::string_view guard_csi(OutputScanner &scanner, const char *bytes, size_t length, std::string &filtered)
+std::string_view guard_csi(OutputScanner& scanner, const char* bytes, size_t length, std::string& filtered)
 {
     FeedListener feed;
     scan_output(scanner, bytes, length, feed_listener(feed));
@@ -185,7 +185,7 @@ bool is_plain_byte(unsigned char c)
 // from its start up to the CR LF that has one screenful of lines after it.
 // Whatever the screen held is scrolled away by at least two screenfuls of
 // new lines. 0 when nothing may be left out.
-size_t scrolled_off_length(const ScreenModel &model, const char *bytes, size_t length)
+size_t scrolled_off_length(const ScreenModel& model, const char* bytes, size_t length)
 {
     size_t rows = static_cast<size_t>(model.rows);
     if (!model.skip_scrolled_text || length < rows * 8 ||
@@ -215,7 +215,7 @@ size_t scrolled_off_length(const ScreenModel &model, const char *bytes, size_t l
 
 } // namespace
 
-void model_feed(ScreenModel &model, const char *bytes, size_t length)
+void model_feed(ScreenModel& model, const char* bytes, size_t length)
 {
     // One scan: the modes the inner program sets, and the parameters the
     // parser cannot take.
@@ -237,7 +237,7 @@ void model_feed(ScreenModel &model, const char *bytes, size_t length)
     vterm_screen_flush_damage(model.screen);
 }
 
-void model_resize(ScreenModel &model, int rows, int cols)
+void model_resize(ScreenModel& model, int rows, int cols)
 {
     if (rows < 1 || cols < 1 || (rows == model.rows && cols == model.cols))
         return;
@@ -249,14 +249,14 @@ void model_resize(ScreenModel &model, int rows, int cols)
     ++model.changes;
 }
 
-VTermPos model_cursor(const ScreenModel &model)
+VTermPos model_cursor(const ScreenModel& model)
 {
     VTermPos pos;
     vterm_state_get_cursorpos(model.state, &pos);
     return pos;
 }
 
-VTermScreenCell model_cell(const ScreenModel &model, int row, int col)
+VTermScreenCell model_cell(const ScreenModel& model, int row, int col)
 {
     VTermScreenCell cell{};
     if (row >= 0 && row < model.rows && col >= 0 && col < model.cols) {
@@ -269,7 +269,7 @@ VTermScreenCell model_cell(const ScreenModel &model, int row, int col)
     return cell;
 }
 
-uint8_t pc_attribute_of(const ScreenModel &model, const VTermScreenCell &cell)
+uint8_t pc_attribute_of(const ScreenModel& model, const VTermScreenCell& cell)
 {
     uint8_t fg = pc_colour(model, cell.fg, 7);
     uint8_t bg = pc_colour(model, cell.bg, 0) & 7;
@@ -283,7 +283,7 @@ uint8_t pc_attribute_of(const ScreenModel &model, const VTermScreenCell &cell)
     return static_cast<uint8_t>(fg | (bg << 4) | (cell.attrs.blink ? 0x80 : 0));
 }
 
-uint16_t model_pc_cell(const ScreenModel &model, int row, int col)
+uint16_t model_pc_cell(const ScreenModel& model, int row, int col)
 {
     VTermScreenCell cell = model_cell(model, row, col);
     // The second half of a wide character holds no character of its own.

@@ -13,12 +13,12 @@
 
 // Drops the parameter bytes that libvterm cannot take (beyond the 15th
 // separator of a control sequence); returns the bytes to parse.
-std::string_view guard_csi(OutputScanner &scanner, const char *bytes, size_t length, std::string &filtered);
+std::string_view guard_csi(OutputScanner& scanner, const char* bytes, size_t length, std::string& filtered);
 
 struct ScreenModel {
-    VTerm *vt = nullptr;
-    VTermScreen *screen = nullptr;
-    VTermState *state = nullptr;
+    VTerm* vt = nullptr;
+    VTermScreen* screen = nullptr;
+    VTermState* state = nullptr;
     int rows = 0;
     int cols = 0;
     bool cursor_visible = true;
@@ -36,18 +36,18 @@ struct ScreenModel {
 
     ScreenModel(int rows, int cols);
     ~ScreenModel();
-    ScreenModel(const ScreenModel &) = delete;
-    ScreenModel &operator=(const ScreenModel &) = delete;
+    ScreenModel(const ScreenModel&) = delete;
+    ScreenModel& operator=(const ScreenModel&) = delete;
 };
 
 // Parses the inner program's output into the model.
-void model_feed(ScreenModel &model, const char *bytes, size_t length);
-void model_resize(ScreenModel &model, int rows, int cols);
-VTermPos model_cursor(const ScreenModel &model);
+void model_feed(ScreenModel& model, const char* bytes, size_t length);
+void model_resize(ScreenModel& model, int rows, int cols);
+VTermPos model_cursor(const ScreenModel& model);
 // The cell at (row, col); rows and columns outside the screen read as blanks.
-VTermScreenCell model_cell(const ScreenModel &model, int row, int col);
+VTermScreenCell model_cell(const ScreenModel& model, int row, int col);
 
 // The PC text cell: code page 437 character in the low byte, attribute in
 // the high byte.
-uint16_t model_pc_cell(const ScreenModel &model, int row, int col);
-uint8_t pc_attribute_of(const ScreenModel &model, const VTermScreenCell &cell);
+uint16_t model_pc_cell(const ScreenModel& model, int row, int col);
+uint8_t pc_attribute_of(const ScreenModel& model, const VTermScreenCell& cell);

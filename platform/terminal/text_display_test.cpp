@@ -23,7 +23,7 @@ struct TextDisplayTest : ::testing::Test {
         display_attach(nullptr, nullptr);
         unsetenv("LANG");
     }
-    void feed(const std::string &bytes) { model_feed(model, bytes.data(), bytes.size()); }
+    void feed(const std::string& bytes) { model_feed(model, bytes.data(), bytes.size()); }
 };
 
 TEST_F(TextDisplayTest, WritesAreReadBackAndDrawnInOneBurst)
@@ -56,8 +56,8 @@ TEST_F(TextDisplayTest, WritesAreReadBackAndDrawnInOneBurst)
 TEST_F(TextDisplayTest, ABurstPutsBackTheInnerProgramsState)
 {
     struct Case {
-        const char *inner;
-        const char *ending;
+        const char* inner;
+        const char* ending;
     };
     const Case cases[] = {
         {"\0337\033[3;5H", "\033[3;5H\033[0m\033[?25h"},
@@ -65,7 +65,7 @@ TEST_F(TextDisplayTest, ABurstPutsBackTheInnerProgramsState)
         {"\033[1;75Hab12*4", "\033[1;80H\033[0m4\033[0m\033[?25h"},
         {"\033[?25l\033[5;1Hx", "\033[5;2H\033[0m"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         feed("\033c");
         feed(c.inner);
         display_attach(&model, [this](std::string_view bytes) { sent.append(bytes); });
