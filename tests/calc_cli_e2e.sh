@@ -207,6 +207,13 @@ if b"function log()" not in shown:
 pid, fd = spawn("/e")
 shown = read_all(fd, 1.0)
 _, status = os.waitpid(pid, 0)
+# First the terminal is asked how it reports keys (this one never answers).
+queries = b"\x1b[?u\x1b[?4m\x1b[c"
+if not shown.startswith(queries):
+    print("/e on a terminal does not ask for the key reporting first:", shown[:20]); ok = False
+shown = shown[len(queries):]
+if b"then press F12" not in shown:
+    print("/e on a terminal without key reports does not name F12"); ok = False
 if not shown.startswith(b"\x1b[H\x1b[2J\r\n"):
     print("/e on a terminal does not clear the screen first:", shown[:20]); ok = False
 sys.exit(0 if ok else 1)

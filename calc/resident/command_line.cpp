@@ -169,8 +169,9 @@ int corbisal_main(int argc, char** argv)
 
     if (!take_calculation(join_arguments(argc, argv)))
         return 1;
+    // On a terminal the examples name the hot key that works in it.
     if (std::strcmp(expression_text, "/E") == 0)
-        return show_examples() ? 0 : 1;
+        return show_examples(hot_key_name_here()) ? 0 : 1;
     if (std::strcmp(expression_text, "/R") == 0)
         return remove_resident_copy();
     return evaluate_command_line(expression_text);

@@ -76,13 +76,13 @@ std::string help_text(const std::string& hot_key_name)
     return text;
 }
 
-std::string examples_text()
+std::string examples_text(const std::string& hot_key_name)
 {
     std::string text = "\n";
     text += "                 CORBISAL example calculations\n";
     text += "\n";
     text += "   1+1/2-4*5\xDB\n";
-    text += "            ^position cursor here, then press Shift-Ctrl-M\n";
+    text += "            ^position cursor here, then press " + hot_key_name + "\n";
     text += "\n";
     for (const Example& e : examples)
         text += "   " + std::string(e.calculation) + std::string(e.tabs, '\t') + e.comment + "\n";
@@ -94,4 +94,4 @@ std::string examples_text()
 }
 
 bool show_help(const std::string& hot_key_name) { return show(help_text(hot_key_name)); }
-bool show_examples() { return show(examples_text()); }
+bool show_examples(const std::string& hot_key_name) { return show(examples_text(hot_key_name)); }
