@@ -336,7 +336,8 @@ bool ends_mid_character(const std::string& tail)
 
 } // namespace
 
-constexpr size_t gather_bytes = 4096;
+constexpr size_t gather_bytes = 16384;
+constexpr int most_gather_waits = 4;
 
 void relay_inner_output()
 {
@@ -344,7 +345,7 @@ void relay_inner_output()
     // large pieces.
     static char buffer[4 * chunk];
     size_t got = 0;
-    bool gathered = false;
+    int waits = 0;
     while (got < sizeof buffer) {
         ssize_t n = read(host.child.master, buffer + got, sizeof buffer - got);
         if (n > 0) {
@@ -356,9 +357,9 @@ void relay_inner_output()
         if (n < 0 && errno == EAGAIN) {
             // A program writing fast sends more at once: a moment's wait
             // gathers it into one write to the outer terminal.
-            if (got >= gather_bytes || gathered)
+            if (got >= gather_bytes || waits == most_gather_waits)
                 break;
-            gathered = true;
+            ++waits;
             pollfd p{host.child.master, POLLIN, 0};
             if (poll(&p, 1, 1) <= 0)
                 break;
