@@ -4,9 +4,10 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libvterm-dev libpng-dev
+  libsdl2-dev libvterm-dev libpng-dev libchafa-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth tmux python3 strace
+  xvfb xauth tmux python3 strace xterm imagemagick libsixel-bin xdotool
+  kitty libgl1-mesa-dri fonts-dejavu-core
   dpkg-dev mandoc man-db time
   xterm xdotool sakura
 )
