@@ -9,7 +9,7 @@ packages=(
   xvfb xauth tmux python3 strace xterm imagemagick libsixel-bin xdotool
   kitty libgl1-mesa-dri fonts-dejavu-core
   dpkg-dev mandoc man-db time
-  xterm xdotool sakura
+  sakura
 )
 case "${1:-}" in
   --bench) packages+=(netpbm gnuplot-nox bc qalc hyperfine python3-scipy) ;;
