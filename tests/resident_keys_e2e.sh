@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The resident pop-up under real key presses: xdotool types into xterm,
-# into tmux inside xterm and into a VTE terminal (sakura) on a virtual X
-# display. In each, a calculation is typed at the shell's prompt, the hot
+# into tmux inside xterm, into kitty and into a VTE terminal (sakura) on a
+# virtual X display. In each, a calculation is typed at the shell's prompt, the hot
 # key that the help names is pressed, Enter copies the answer, and the
 # shell writes the line it was given into a file that the test reads.
 set -uo pipefail
@@ -115,6 +115,25 @@ else
 fi
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
+
+# kitty: its own keyboard protocol tells Shift+Ctrl+M from Enter.
+if command -v kitty >/dev/null; then
+    env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o font_size=10 -o initial_window_width=80c \
+        -o initial_window_height=25c "$scratch/start.sh" >/dev/null 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    if focus_window "$pid" >/dev/null; then
+        run_case kitty ctrl+shift+m
+        xdotool type --delay 30 "exit"
+        xdotool key Return
+    else
+        fail "kitty: no window"
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+else
+    echo "kitty is not installed: not tried"
+fi
 
 # A VTE terminal: no modifyOtherKeys, no kitty protocol; F12, or the key
 # CORBISAL_HOTKEY names.
