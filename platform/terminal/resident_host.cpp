@@ -27,13 +27,16 @@ Host host;
 int signal_pipe[2] = {-1, -1};
 volatile sig_atomic_t got_stop_signal = 0;
 volatile sig_atomic_t got_winch = 0;
+volatile sig_atomic_t got_child = 1; // look once at the start, then after each SIGCHLD
 
 void on_signal(int sig)
 {
     int saved = errno;
     if (sig == SIGWINCH)
         got_winch = 1;
-    else if (sig != SIGCHLD)
+    else if (sig == SIGCHLD)
+        got_child = 1;
+    else
         got_stop_signal = sig;
     char c = 0;
     if (write(signal_pipe[1], &c, 1) < 0) {
@@ -488,7 +491,10 @@ int host_run(const HostOptions& options)
             finish();
         if (got_winch)
             resize_from_outer();
-        reap_child(false);
+        if (got_child) {
+            got_child = 0;
+            reap_child(false);
+        }
         if (host.child_done)
             finish_after_child();
         if (host.to_master.size() < chunk)
