@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth tmux python3 strace xterm imagemagick libsixel-bin xdotool
   kitty libgl1-mesa-dri fonts-dejavu-core
-  dpkg-dev mandoc man-db time
+  dpkg-dev mandoc man-db time netpbm
   sakura
 )
 case "${1:-}" in
