@@ -4,7 +4,7 @@
 set -euo pipefail
 
 : "${CORBISAL:?set CORBISAL to the corbisal executable}"
-command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 0; }
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 
 name="corbisal-e2e-$$"
 scratch=$(mktemp -d)
