@@ -7,6 +7,8 @@
 // the clip rectangle are one range of k, worked out before the loop: the loop
 // itself never tests a bound, and a clipped line sets exactly the pixels of
 // the whole line that fall inside, with the pattern counted from its start.
+// A solid line wholly inside the clip rectangle (most lines of a chart, drawn
+// many thousand times a redraw) skips that set-up and walks its pixels.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -80,6 +82,52 @@ void draw_straight_run(uint8_t* p, long step, int64_t count, int64_t k, uint16_t
     }
 }
 
+// A solid line that lies wholly inside the clip rectangle: the same pixels as
+// the clipped walk below, without working out a range of k.
+[[gnu::always_inline]] inline void draw_solid_inside(uint8_t colour, int x1, int y1, int x2, int y2)
+{
+    int dx = x2 - x1, dy = y2 - y1;
+    int adx = std::abs(dx), ady = std::abs(dy);
+    if (dx == 0 && ady > 0) {
+        draw_column_run(x1, std::min(y1, y2), std::max(y1, y2), colour);
+        return;
+    }
+    int xlo = std::min(x1, x2), xhi = std::max(x1, x2);
+    int ylo = std::min(y1, y2), yhi = std::max(y1, y2);
+    columns_may_change(xlo, xhi, ylo, yhi, colour, false);
+    if (dy == 0) {
+        std::memset(pixel_address(xlo, y1), colour, static_cast<size_t>(adx) + 1);
+        return;
+    }
+    long width = framebuffer.width;
+    if (adx == ady) {
+        // A diagonal steps both ways at every pixel.
+        const long step = (dx < 0 ? -1 : 1) + (dy < 0 ? -width : width);
+        uint8_t* p = pixel_address(x1, y1);
+        for (int k = 0; k <= adx; ++k, p += step)
+            *p = colour;
+        return;
+    }
+    bool x_major = adx > ady;
+    int n = x_major ? adx : ady, minor = x_major ? ady : adx;
+    long step_a = x_major ? (dx < 0 ? -1 : 1) : (dy < 0 ? -width : width);
+    long step_b = x_major ? (dy < 0 ? -width : width) : (dx < 0 ? -1 : 1);
+    // m(k) = floor((2kB + n) / 2n): the remainder starts at n.
+    int two_n = 2 * n, two_minor = 2 * minor, rem = n;
+    uint8_t* p = pixel_address(x1, y1);
+    for (int k = 0;; ++k) {
+        *p = colour;
+        if (k == n)
+            break;
+        p += step_a;
+        rem += two_minor;
+        if (rem >= two_n) {
+            rem -= two_n;
+            p += step_b;
+        }
+    }
+}
+
 }  // namespace
 
 // Draws the pixels k_first..k_last (of 0..n) of the line that fall inside r.
@@ -87,6 +135,14 @@ void draw_line_steps(uint8_t colour, bool xor_mode, uint16_t pattern,
                      int x1, int y1, int x2, int y2, const ClipRect& r,
                      int64_t k_first, int64_t k_last)
 {
+    // A whole solid line inside the clip rectangle needs no range of k.
+    if (pattern == 0xFFFF && !xor_mode && k_first <= 0 &&
+        k_last >= std::max(std::abs(x2 - x1), std::abs(y2 - y1)) && r.contains(x1, y1) &&
+        r.contains(x2, y2)) {
+        draw_solid_inside(colour, x1, y1, x2, y2);
+        return;
+    }
+
     if (r.empty())
         return;
     int dx = x2 - x1, dy = y2 - y1;
@@ -166,8 +222,15 @@ void draw_line_steps(uint8_t colour, bool xor_mode, uint16_t pattern,
 void draw_line_clipped(int colour, int mode, int, int line_type, const GBox& line,
                        const GBox& clip)
 {
-    draw_line_steps(device_colour(colour), is_xor(mode), line_pattern(line_type),
-                    line.x1, line.y1, line.x2, line.y2, screen_clip(clip), 0, INT64_MAX);
+    const ClipRect r = screen_clip(clip);
+    const uint16_t pattern = line_pattern(line_type);
+    if (pattern == 0xFFFF && !is_xor(mode) && r.contains(line.x1, line.y1) &&
+        r.contains(line.x2, line.y2)) {
+        draw_solid_inside(device_colour(colour), line.x1, line.y1, line.x2, line.y2);
+        return;
+    }
+    draw_line_steps(device_colour(colour), is_xor(mode), pattern, line.x1, line.y1, line.x2,
+                    line.y2, r, 0, INT64_MAX);
 }
 
 // Each side is patterned from its own start (bottom and top from the left,
@@ -181,6 +244,17 @@ void draw_box_outline(int colour, int mode, int, int line_type, const GBox& box,
     uint8_t c = device_colour(colour);
     bool x = is_xor(mode);
     uint16_t pattern = line_pattern(line_type);
+    if (pattern == 0xFFFF && !x && r.contains(box.x1, box.y1) && r.contains(box.x2, box.y2)) {
+        draw_solid_inside(c, box.x1, box.y1, box.x2, box.y1);
+        if (box.y2 != box.y1)
+            draw_solid_inside(c, box.x1, box.y2, box.x2, box.y2);
+        if (box.y2 - box.y1 >= 2) {
+            draw_column_run(box.x1, box.y1 + 1, box.y2 - 1, c);
+            if (box.x2 != box.x1)
+                draw_column_run(box.x2, box.y1 + 1, box.y2 - 1, c);
+        }
+        return;
+    }
     draw_line_steps(c, x, pattern, box.x1, box.y1, box.x2, box.y1, r, 0, INT64_MAX);
     if (box.y2 != box.y1)
         draw_line_steps(c, x, pattern, box.x1, box.y2, box.x2, box.y2, r, 0, INT64_MAX);
