@@ -12,7 +12,7 @@
 namespace {
 
 // A data file of rows x cols numbers such as "7.25", each row titled; every
-// data line stays within the reader's 499 characters.
+// data line is short enough for the reader.
 std::string make_table(int rows, int cols)
 {
     std::string text = "PARMS:V\nTITLE:Benchmark\nTITLEC:Rows\nTITLEV:Values\nTITLEG:Columns\n";

@@ -2,7 +2,8 @@
 # The chart program on a terminal (a tmux pane, no window system): keys come
 # from the terminal once the script has run out; after a fatal error it waits
 # for one key before it ends with status 1; Ctrl-C ends it as interrupted.
-# The terminal is as it was afterwards, every time.
+# Typed UTF-8 keys enter titles. The terminal is as it was afterwards, every
+# time.
 set -uo pipefail
 : "${PELTRANE:?PELTRANE must name the peltrane binary}"
 if ! command -v tmux >/dev/null; then
@@ -117,6 +118,19 @@ check "Ctrl-C ends it" 'finished'
 check "as interrupted" '[ "$(cat status.txt)" = 130 ]'
 check "and the terminal as it was" 'cmp -s stty_before.txt stty_after.txt'
 check "after the picture typed at the prompt was saved" '[ -s out.msp ]'
+
+# Keys typed in a UTF-8 terminal enter as their code page 437 characters and
+# are saved back as UTF-8 (a file of plain ASCII is UTF-8).
+start "" sales.me
+sleep 0.5
+tmux -S "$server" send-keys T 6 2
+LC_ALL=C.UTF-8 tmux -S "$server" send-keys -l 'Umsätze ±5°'
+tmux -S "$server" send-keys Enter Enter Enter F 2 BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace \
+    t y p e d . m e Enter Escape
+sleep 0.5
+tmux -S "$server" send-keys Q
+check "after UTF-8 keys Q ends it" 'finished'
+check "the typed title is saved as UTF-8" 'grep -qxF "TITLEC:Umsätze ±5°" typed.me'
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed"

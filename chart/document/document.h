@@ -76,6 +76,13 @@ struct ChartDocument {
     FloatTitle* float_titles = nullptr;
     int16_t npairs = 0;
     XyPair* xy_pairs = nullptr;
+
+    // How the data file held its text, so that a save writes it the same way:
+    // UTF-8 (also for a new document) or, for a file that was not valid
+    // UTF-8, code page 437 bytes; and whether it began with a UTF-8
+    // byte-order mark.
+    bool utf8_text = true;
+    bool byte_order_mark = false;
 };
 
 extern ChartDocument doc;

@@ -4,11 +4,18 @@
 
 #include <cstdio>
 
-constexpr int DATA_LINE_CHARS = 499;     // longest logical line, line end not counted
+#include "chart/document/document.h"
+#include "chart/document/number_format.h"
+
+// The longest logical line, line end not counted: the longest row the writer
+// can write, 100 of the longest values with their commas and an 80-character
+// row title after its colon.
+constexpr int DATA_LINE_CHARS =
+    MAX_COLUMNS * LONGEST_VALUE_CHARS + (MAX_COLUMNS - 1) + 1 + TITLE_CHARS;
 
 // Room kept for one line: anything longer than DATA_LINE_CHARS is refused, so
 // what lies beyond this is never needed, only noticed.
-constexpr int LINE_KEEP = 1024;
+constexpr int LINE_KEEP = DATA_LINE_CHARS + 1;
 
 struct LogicalLine {
     char text[LINE_KEEP + 1];            // NUL-terminated, without its line end

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "chart/document/c_locale.h"
 #include "chart/document/copy_text.h"
@@ -12,6 +14,7 @@
 #include "chart/document/line_reader.h"
 #include "chart/document/memory.h"
 #include "chart/document/number_scan.h"
+#include "chart/document/text_encoding.h"
 
 namespace {
 
@@ -292,6 +295,29 @@ const char* add_row(Reading& r, char* line)
     return nullptr;
 }
 
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+// The whole text of the file as code page 437 bytes: a UTF-8 byte-order mark
+// at its start is skipped, and a text that is valid UTF-8 is decoded (plain
+// ASCII reads the same either way). Notes in doc how the file held it.
+std::string file_text(FILE* file)
+{
+    std::string text;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    doc.byte_order_mark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (doc.byte_order_mark)
+        text.erase(0, 3);
+    doc.utf8_text = is_utf8(text);
+    if (doc.utf8_text && !is_ascii(text))
+        text = cp437_from_utf8(text);
+    return text;
+}
+
 void reset_for_reading()
 {
     doc.title[0][0] = doc.title[1][0] = '\0';
@@ -313,8 +339,13 @@ const char* parse_data_file(FILE* file, GivenValues& given)
     r.given = GivenValues{MISSING_VALUE, MISSING_VALUE, MISSING_VALUE,
                           MISSING_VALUE, MISSING_VALUE, MISSING_VALUE};
 
+    std::string text = file_text(file);
+    std::unique_ptr<FILE, FileCloser> lines(
+        text.empty() ? nullptr : fmemopen(text.data(), text.size(), "r"));
+    if (!text.empty() && !lines)
+        return MALLOC_FAILED;
     LogicalLine line;
-    while (read_logical_line(file, line)) {
+    while (lines && read_logical_line(lines.get(), line)) {
         if (line_too_long(line))
             return "Data line too long";
         const char* value = nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "chart/document/document.h"
+#include "chart/document/line_reader.h"
 #include "chart/document/reading_fixture.h"
 
 namespace {
@@ -322,21 +323,69 @@ TEST(Reader, LineLength)
 {
     const std::string one_column = "TITLEG:\nTITLEG:A\n";
     auto line_of = [](size_t n) { return std::string(n - 1, ' ').insert(0, 1, '7'); };
+    const size_t longest = DATA_LINE_CHARS;
+    const size_t keyword_room = longest - 6;             // after "TITLE:"
     const Case cases[] = {
-        {"499 characters", one_column + line_of(499) + "\n", "", [] { EXPECT_EQ(cell(0, 0), 7.0f); }},
-        {"499 characters and CR LF", one_column + line_of(499) + "\r\n", "", nullptr},
-        {"499 characters at the end of the file", one_column + line_of(499), "", nullptr},
-        {"500 characters", one_column + line_of(500) + "\n", "Data line too long", nullptr},
-        {"500 characters as a keyword line", "TITLE:" + std::string(494, 'k') + "\n", "Data line too long", nullptr},
+        {"longest line", one_column + line_of(longest) + "\n", "", [] { EXPECT_EQ(cell(0, 0), 7.0f); }},
+        {"longest line and CR LF", one_column + line_of(longest) + "\r\n", "", nullptr},
+        {"longest line at the end of the file", one_column + line_of(longest), "", nullptr},
+        {"one character more", one_column + line_of(longest + 1) + "\n", "Data line too long", nullptr},
+        {"one more as a keyword line", "TITLE:" + std::string(keyword_room + 1, 'k') + "\n", "Data line too long",
+         nullptr},
         {"very long line", one_column + line_of(200000) + "\n", "Data line too long", nullptr},
         {"very long blank line", std::string(100000, ' ') + "\n", "", nullptr},
-        {"long line cut early by a backslash", "TITLE:ok\\" + std::string(5000, 'z') + "\n\n", "", [] {
+        {"long line cut early by a backslash", "TITLE:ok\\" + std::string(50000, 'z') + "\n\n", "", [] {
              EXPECT_STREQ(doc.title[0], "ok");
          }},
-        {"joined line too long", "TITLE:" + std::string(300, 'a') + "\\\n" + std::string(200, 'b') + "\n",
+        {"joined line too long", "TITLE:" + std::string(300, 'a') + "\\\n" + std::string(keyword_room - 299, 'b') + "\n",
          "Data line too long", nullptr},
-        {"joined line just short enough", "TITLE:" + std::string(300, 'a') + "\\\n" + std::string(193, 'b') + "\n",
-         "", nullptr},
+        {"joined line just short enough",
+         "TITLE:" + std::string(300, 'a') + "\\\n" + std::string(keyword_room - 300, 'b') + "\n", "", nullptr},
+    };
+    for (const Case& c : cases)
+        run(c);
+}
+
+// A file that is valid UTF-8 is read as UTF-8 into code page 437 bytes;
+// any other is code page 437 as it stands. A byte-order mark is skipped.
+TEST(Reader, TextEncodings)
+{
+    const Case cases[] = {
+        {"UTF-8", "TITLE:Ums\xC3\xA4tze \xC2\xB1" "5\xC2\xB0\n" + THREE_COLUMNS + "1:\xE2\x95\x90\xE2\x82\xAC\n", "", [] {
+             EXPECT_STREQ(doc.title[0], "Ums\x84tze \xF1" "5\xF8");
+             EXPECT_STREQ(row_title(0), "\xCD\xFE");
+             EXPECT_TRUE(doc.utf8_text);
+             EXPECT_FALSE(doc.byte_order_mark);
+         }},
+        {"code page 437", "TITLE:Ums\x84tze \xF1" "5\xF8\n", "", [] {
+             EXPECT_STREQ(doc.title[0], "Ums\x84tze \xF1" "5\xF8");
+             EXPECT_FALSE(doc.utf8_text);
+         }},
+        {"one byte that is not UTF-8 makes all code page 437",
+         "TITLE:\xC3\xA4\nTITLEC:\x84\n", "", [] {
+             EXPECT_STREQ(doc.title[0], "\xC3\xA4");
+             EXPECT_FALSE(doc.utf8_text);
+         }},
+        {"ASCII", "TITLE:plain\n", "", [] { EXPECT_TRUE(doc.utf8_text); }},
+        {"byte-order mark", "\xEF\xBB\xBFXAXIS:OFF\nTITLE:\xC3\xA4\n", "", [] {
+             EXPECT_EQ(doc.xaxis, 0);
+             EXPECT_STREQ(doc.title[0], "\x84");
+             EXPECT_TRUE(doc.byte_order_mark);
+         }},
+        {"byte-order mark before code page 437", "\xEF\xBB\xBFTITLE:\x84\n", "", [] {
+             EXPECT_STREQ(doc.title[0], "\x84");
+             EXPECT_FALSE(doc.utf8_text);
+             EXPECT_TRUE(doc.byte_order_mark);
+         }},
+        {"byte-order mark alone", "\xEF\xBB\xBF", "", [] { EXPECT_EQ(doc.table.nrows, 0); }},
+        {"a byte-order mark later is text", "TITLE:a\xEF\xBB\xBF\n", "", [] {
+             EXPECT_STREQ(doc.title[0], "a\xFE");
+         }},
+        {"line length counts characters", "TITLE:" + [] {
+             std::string t;
+             for (int i = 0; i < DATA_LINE_CHARS - 6; ++i) t += "\xC3\xA4";
+             return t;
+         }() + "\n", "", [] { EXPECT_EQ(std::string(doc.title[0]), std::string(TITLE_CHARS, '\x84')); }},
     };
     for (const Case& c : cases)
         run(c);

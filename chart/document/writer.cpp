@@ -8,6 +8,8 @@
 #include "chart/document/c_locale.h"
 #include "chart/document/document.h"
 #include "chart/document/line_reader.h"
+#include "chart/document/number_format.h"
+#include "chart/document/text_encoding.h"
 #include "platform/dos/replace_file.h"
 
 namespace {
@@ -37,7 +39,13 @@ void append(std::string& text, const char* format, ...)
 
 const char* on_off(int16_t v) { return v != 0 ? "ON" : "OFF"; }
 
-// One row: cells with "%f", nothing between the commas for a missing cell,
+// A float as the file holds it (see format_value).
+struct Value {
+    char text[VALUE_TEXT_SIZE];
+    explicit Value(float v) { format_value(text, v); }
+};
+
+// One row: cells as format_value writes them, nothing between the commas for a missing cell,
 // then ":title" for the first 100 rows. A row of a single missing cell with no
 // title would be an empty line, which reads back as nothing: it is written as
 // a bare colon instead (an empty title), which reads back as the same row.
@@ -49,8 +57,10 @@ bool append_row(std::string& text, int r)
         if (c > 0)
             text += ',';
         float v = t.rows[r][c];
-        if (!is_missing(v))
-            append(text, "%f", static_cast<double>(v));
+        if (!is_missing(v)) {
+            char cell[VALUE_TEXT_SIZE];
+            text.append(cell, static_cast<size_t>(format_value(cell, v)));
+        }
     }
     const char* title = r < MAX_ROW_TITLES ? t.row_titles[r] : nullptr;
     if (title != nullptr)
@@ -60,6 +70,19 @@ bool append_row(std::string& text, int r)
     bool fits = text.size() - start <= static_cast<size_t>(DATA_LINE_CHARS);
     text += '\n';
     return fits;
+}
+
+// The document's code page 437 text as the file held it: UTF-8, or the
+// bytes themselves for a file that was not UTF-8. Those bytes go out as they
+// are unless they happen to be valid UTF-8 (with some above ASCII): read
+// back, such a file would be taken as UTF-8 and change, so it is written as
+// UTF-8 instead.
+void encode_text(std::string& text)
+{
+    if (!is_ascii(text) && (doc.utf8_text || is_utf8(text)))
+        text = utf8_from_cp437(text);
+    if (doc.byte_order_mark)
+        text.insert(0, "\xEF\xBB\xBF");
 }
 
 }  // namespace
@@ -88,22 +111,23 @@ bool format_data_file(std::string& text)
         if (!append_row(text, r))
             return false;
 
-    append(text, "MINX:%f\nMAXX:%f\nXINC:%f\n", static_cast<double>(doc.minx),
-           static_cast<double>(doc.maxx), static_cast<double>(doc.xinc));
-    append(text, "MINY:%f\nMAXY:%f\nYINC:%f\n", static_cast<double>(doc.miny),
-           static_cast<double>(doc.maxy), static_cast<double>(doc.yinc));
-    if (layout == LAYOUT_XY) {
-        for (int i = 0; i < doc.npairs; ++i) {
-            const XyPair& p = doc.xy_pairs[i];
-            append(text, "DATATYPE:XY%d,%d,%f\n", p.xcol + 1, p.ycol + 1, static_cast<double>(p.z));
-        }
-    } else {
-        append(text, "DATATYPE:%s\n", layout_names[layout]);
+    append(text, "MINX:%s\nMAXX:%s\nXINC:%s\n", Value(doc.minx).text, Value(doc.maxx).text,
+           Value(doc.xinc).text);
+    append(text, "MINY:%s\nMAXY:%s\nYINC:%s\n", Value(doc.miny).text, Value(doc.maxy).text,
+           Value(doc.yinc).text);
+    // The pairs are kept in every layout: another layout's DATATYPE line after
+    // them sets the layout back, so a chart switched away from XY keeps its
+    // pairs for when it is switched back. XY with no pairs still names XY.
+    for (int i = 0; i < doc.npairs; ++i) {
+        const XyPair& p = doc.xy_pairs[i];
+        append(text, "DATATYPE:XY%d,%d,%s\n", p.xcol + 1, p.ycol + 1, Value(p.z).text);
     }
+    if (layout != LAYOUT_XY || doc.npairs == 0)
+        append(text, "DATATYPE:%s\n", layout_names[layout]);
     for (int i = 0; i < doc.nfloat_titles; ++i) {
         const FloatTitle& f = doc.float_titles[i];
-        append(text, "TITLEF:%f,%f,%d,%.80s\n", static_cast<double>(f.x), static_cast<double>(f.y),
-               f.rotation, f.text);
+        append(text, "TITLEF:%s,%s,%d,%.80s\n", Value(f.x).text, Value(f.y).text, f.rotation,
+               f.text);
     }
     append(text, "XAXIS:%s\nYAXIS:%s\nXTICKS:%s\nYTICKS:%s\nXSCALE:%s\nYSCALE:%s\n",
            on_off(doc.xaxis), on_off(doc.yaxis), on_off(doc.xticks), on_off(doc.yticks),
@@ -114,6 +138,7 @@ bool format_data_file(std::string& text)
            on_off(doc.maintitle), on_off(doc.mainxtitle), on_off(doc.xtitles), on_off(doc.ytitle),
            on_off(doc.floattitles));
     append(text, "THREED:%s\n", on_off(doc.threed));
+    encode_text(text);
     return true;
 }
 

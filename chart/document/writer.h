@@ -5,8 +5,9 @@
 
 // Writes doc to the named file (through a temporary file renamed over it).
 // 1 when the file was written, 0 on failure (the old file is then untouched).
-// A document with a data line longer than the reader takes (499 characters)
-// is not written: such a file could not be read back.
+// A document with a data line longer than the reader takes is not written:
+// such a file could not be read back (the reader takes every row the writer
+// can make, so this is a safeguard).
 int write_data_file(const char* name);
 
 // The text write_data_file saves; false, with text incomplete, when a data

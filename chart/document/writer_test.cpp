@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "chart/document/document.h"
+#include "chart/document/line_reader.h"
+#include "chart/document/title_text.h"
 #include "chart/document/reader.h"
 #include "chart/document/reading_fixture.h"
 #include "platform/dos/replace_file.h"
@@ -196,26 +199,10 @@ TEST(Writer, EdgeCases)
     add_pair(2, 0, 3);
     EXPECT_EQ(lines_between(formatted(), "DATATYPE", "XAXIS"),
               "DATATYPE:XY1,2,-1.000000\nDATATYPE:XY3,1,3.000000\n");
-}
-
-TEST(Writer, RowTooLongToReadBackIsNotWritten)
-{
-    TempDir dir;
-    const fs::path target = dir.path / "GRAPH.ME";
-    std::ofstream(target) << "old\n";
-
-    start_document();
-    for (int c = 0; c < 60; ++c)
-        add_column("c");
-    add_row(std::vector<float>(55, 1.0f));  // 55 cells of "1.000000,": 494 characters
-    EXPECT_EQ(write_data_file(target.c_str()), 1);
-    add_row(std::vector<float>(56, 1.0f));  // 503 characters
-    std::string text;
-    EXPECT_FALSE(format_data_file(text));
-    std::ofstream(target) << "old\n";
-    EXPECT_EQ(write_data_file(target.c_str()), 0);
-    EXPECT_EQ(contents(target), "old\n");
-    EXPECT_EQ(dir.entries(), 1u);
+    // Another layout keeps the pairs: its own DATATYPE line comes after them.
+    doc.layout = LAYOUT_GC;
+    EXPECT_EQ(lines_between(formatted(), "DATATYPE", "XAXIS"),
+              "DATATYPE:XY1,2,-1.000000\nDATATYPE:XY3,1,3.000000\nDATATYPE:GC\n");
 }
 
 TEST(ReplaceFile, ReplacesKeepingModeAndLinks)
@@ -286,6 +273,70 @@ void read_back(const std::string& text)
     if (!is_missing(given.yinc)) doc.yinc = given.yinc;
 }
 
+// Text goes out as the file held it: UTF-8, or code page 437 bytes as they
+// were read, unless those bytes would read back as UTF-8.
+TEST(Writer, TextKeepsItsEncoding)
+{
+    const struct {
+        bool utf8_text, byte_order_mark;
+        const char* title;               // code page 437
+        const char* line;                // as written
+    } cases[] = {
+        {true, false, "Ums\x84tze \xF1" "5\xF8", "TITLE:Ums\xC3\xA4tze \xC2\xB1" "5\xC2\xB0\n"},
+        {false, false, "Ums\x84tze", "TITLE:Ums\x84tze\n"},
+        {false, false, "\xC3\xA4", "TITLE:\xE2\x94\x9C\xC3\xB1\n"},   // would read back as \x84
+        {true, true, "plain", "\xEF\xBB\xBFPARMS:V\nTITLE:plain\n"},
+        {false, true, "\x84", "\xEF\xBB\xBFPARMS:V\nTITLE:\x84\n"},
+    };
+    for (const auto& c : cases) {
+        start_document();
+        doc.utf8_text = c.utf8_text;
+        doc.byte_order_mark = c.byte_order_mark;
+        std::strcpy(doc.title[0], c.title);
+        std::string text = formatted();
+        EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        read_back(text);
+        EXPECT_STREQ(doc.title[0], c.title);
+        EXPECT_EQ(doc.byte_order_mark, c.byte_order_mark);
+        EXPECT_EQ(formatted(), text);
+    }
+}
+
+// The widest row a document can hold, 100 of the longest values and an
+// 80-character title, is saved and read back.
+TEST(Writer, WidestRowReadsBack)
+{
+    TempDir dir;
+    const fs::path target = dir.path / "GRAPH.ME";
+    start_document();
+    for (int c = 0; c < MAX_COLUMNS; ++c)
+        add_column("c");
+    add_row(std::vector<float>(MAX_COLUMNS, -FLT_MAX), std::string(TITLE_CHARS, 't').c_str());
+    std::string text = formatted();
+    std::string row = lines_between(text, "-", "\nMINX");
+    EXPECT_EQ(row.size(), static_cast<size_t>(DATA_LINE_CHARS));
+    ASSERT_EQ(write_data_file(target.c_str()), 1);
+    read_back(contents(target));
+    ASSERT_EQ(doc.table.nrows, 1);
+    EXPECT_EQ(doc.table.rows[0][99], -FLT_MAX);
+    EXPECT_EQ(formatted(), text);
+}
+
+// Values that six decimals would lose or change are written so that they
+// read back as the same float, and stay so over any number of saves.
+TEST(Writer, ValuesKeepTheirFloat)
+{
+    const std::string file = "TITLEG:\nTITLEG:v\n123456789\n4e-7\n-1.25e-20\n0.1\n";
+    read_back(file);
+    const float read[] = {123456789.0f, 4e-7f, -1.25e-20f, 0.1f};
+    std::string first = formatted();
+    EXPECT_NE(first.find("\n123456792.000000\n4e-07\n-1.25e-20\n0.100000\n"), std::string::npos) << first;
+    read_back(first);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(doc.table.rows[r][0], read[r]);
+    EXPECT_EQ(formatted(), first);
+}
+
 TEST(Writer, ReadsBackAsTheSameDocument)
 {
     start_document();
@@ -345,7 +396,8 @@ TEST(Writer, ReadsBackAsTheSameDocument)
     reset_document();
 }
 
-// Random documents: written, read back and written again give the same file.
+// Random documents of every kind the program can hold: written, read back
+// and written again give the same document and the same file.
 class RandomDocument {
 public:
     explicit RandomDocument(unsigned seed) : random_(seed) {}
@@ -355,73 +407,91 @@ public:
         start_document();
         doc.chart_kind = static_cast<int16_t>(pick(3));
         doc.layout = static_cast<int16_t>(pick(5));
-        for (int i = 0; i < 2; ++i)
-            if (pick(3) != 0)
-                text_into(doc.title[i], TITLE_CHARS, true);
-        if (pick(2)) text_into(doc.titlec, TITLE_CHARS, true);
-        if (pick(2)) text_into(doc.titlev, TITLE_CHARS + 1, true);
-        if (pick(2)) text_into(doc.titleg, TITLE_CHARS, true);
-        int ncols = pick(7);
+        if (pick(3) != 0) {
+            text_into(doc.title[0], TITLE_CHARS, false);
+            if (doc.title[0][0] != '\0' && pick(2) != 0)   // the editor fills the first line first
+                text_into(doc.title[1], TITLE_CHARS, false);
+        }
+        if (pick(2)) text_into(doc.titlec, TITLE_CHARS, false);
+        if (pick(2)) text_into(doc.titlev, TITLE_CHARS + 1, false);
+        if (pick(2)) text_into(doc.titleg, TITLE_CHARS, false);
+        int ncols = pick(4) == 0 ? MAX_COLUMNS : 1 + pick(MAX_COLUMNS);
         for (int c = 0; c < ncols; ++c) {
             char t[TITLE_CHARS + 1] = "";
             if (pick(4) != 0)
-                text_into(t, TITLE_CHARS, true);
-            add_column(pick(5) == 0 ? nullptr : t);
+                text_into(t, TITLE_CHARS, false);
+            add_column(t);
         }
-        int nrows = ncols == 0 ? 0 : pick(4) == 0 ? 95 + pick(15) : pick(6);
+        int nrows = pick(25) == 0 ? MAX_ROWS - pick(101) : pick(120);
         for (int r = 0; r < nrows; ++r) {
             std::vector<float> cells;
             for (int c = 0; c < ncols; ++c)
                 cells.push_back(pick(5) == 0 ? M : number());
             char t[TITLE_CHARS + 1] = "";
-            text_into(t, TITLE_CHARS, true);
+            text_into(t, TITLE_CHARS, false);
             add_row(cells, pick(3) == 0 ? nullptr : t);
         }
-        if (doc.layout == LAYOUT_XY) {
-            int n = 1 + pick(3);
-            for (int i = 0; i < n; ++i)
-                add_pair(static_cast<int16_t>(pick(ncols + 1)), static_cast<int16_t>(pick(ncols + 1)),
-                         pick(2) ? -1.0f : static_cast<float>(pick(5)));
-        }
+        for (int i = doc.layout == LAYOUT_XY ? 1 + pick(3) : pick(3); i > 0; --i)
+            add_pair(static_cast<int16_t>(pick(ncols)), static_cast<int16_t>(pick(ncols)),
+                     pick(2) ? -1.0f : pick(2) ? static_cast<float>(1 + pick(ncols)) : -number_tiny());
         for (int i = pick(4); i > 0; --i) {
             char t[TITLE_CHARS + 1];
-            text_into(t, TITLE_CHARS, false);
-            add_float_title(number(), number(), static_cast<int16_t>(pick(4) * 90), t);
+            do
+                text_into(t, TITLE_CHARS, true);
+            while (t[0] == '\0');                            // an emptied one is removed
+            add_float_title(number(), number(), any_int16(), t);
         }
         doc.minx = number(); doc.maxx = number(); doc.xinc = number();
         doc.miny = number(); doc.maxy = number(); doc.yinc = number();
         for (auto field : switches)
-            doc.*field = static_cast<int16_t>(pick(3));
-        doc.keypos = static_cast<int16_t>(pick(12) - 3);
-        doc.shade = static_cast<int16_t>(pick(14) - 2);
+            doc.*field = static_cast<int16_t>(pick(2));
+        doc.keypos = any_int16();
+        doc.shade = any_int16();
+        doc.utf8_text = pick(3) != 0;
+        doc.byte_order_mark = pick(4) == 0;
     }
 
 private:
     int pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+    int16_t any_int16() { return static_cast<int16_t>(pick(65536) - 32768); }
 
+    float number_tiny()
+    {
+        return std::ldexp(std::uniform_real_distribution<float>(0.5f, 1.0f)(random_), -pick(149));
+    }
+
+    // Tiny, huge and negative values, small integers, six-decimal values
+    // and floats of any bit pattern.
     float number()
     {
-        switch (pick(5)) {
+        float sign = pick(2) ? -1.0f : 1.0f;
+        switch (pick(6)) {
         case 0: return static_cast<float>(pick(2001) - 1000);
         case 1: return static_cast<float>(pick(2000001) - 1000000) / 1000.0f;
-        case 2: return std::uniform_real_distribution<float>(-1e-5f, 1e-5f)(random_);
-        case 3: return std::uniform_real_distribution<float>(-1e9f, 1e9f)(random_);
+        case 2: return sign * number_tiny();
+        case 3: return sign * std::ldexp(std::uniform_real_distribution<float>(0.5f, 1.0f)(random_), pick(129));
+        case 4: {
+            float v;
+            do {
+                uint32_t bits = random_();
+                std::memcpy(&v, &bits, sizeof v);
+            } while (!std::isfinite(v) || is_missing(v));
+            return v;
+        }
         default: return std::uniform_real_distribution<float>(-10.0f, 10.0f)(random_);
         }
     }
 
-    // Printable and high bytes; no backslash, which joins lines by design. A
-    // floating title's text starts after its blanks, so it gets none first.
-    void text_into(char* dest, int capacity, bool leading_blanks_kept)
+    // Any byte the title editor takes, some texts at full length.
+    void text_into(char* dest, int capacity, bool floating)
     {
-        int n = pick(capacity + 1);
-        if (!leading_blanks_kept && n == 0)
-            n = 1;
+        int n = pick(4) == 0 ? capacity : pick(capacity + 1);
         for (int i = 0; i < n; ++i) {
             int c;
             do
-                c = pick(3) == 0 ? 0x80 + pick(128) : 0x20 + pick(0x5f);
-            while (c == '\\' || (!leading_blanks_kept && i == 0 && c == ' '));
+                c = pick(3) == 0 ? 1 + pick(255) : 0x20 + pick(0x5f);
+            while (floating ? !float_title_byte_saves(static_cast<unsigned char>(c), i)
+                            : !title_byte_saves(static_cast<unsigned char>(c)));
             dest[i] = static_cast<char>(c);
         }
         dest[n] = '\0';
@@ -430,35 +500,28 @@ private:
     std::mt19937 random_;
 };
 
-// What a saved and read document keeps of the one saved: every field, with
-// numbers to the six decimals written, switches as 0 or 1, the first title
-// line filled first, rows from the 101st on without titles.
+bool same_float(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Field by field, exactly: what a saved and read document keeps of the one
+// saved is all of it (rows from the 101st on have no titles to keep).
 void expect_read_back_as(const ChartDocument& a)
 {
     const ChartDocument& b = doc;
     EXPECT_EQ(b.chart_kind, a.chart_kind);
     EXPECT_EQ(b.layout, a.layout);
-    std::vector<std::string> titles;
-    for (const char* t : a.title)
-        if (t[0] != '\0')
-            titles.push_back(t);
-    titles.resize(2);
-    EXPECT_EQ(b.title[0], titles[0]);
-    EXPECT_EQ(b.title[1], titles[1]);
+    EXPECT_STREQ(b.title[0], a.title[0]);
+    EXPECT_STREQ(b.title[1], a.title[1]);
     EXPECT_STREQ(b.titlec, a.titlec);
     EXPECT_STREQ(b.titlev, a.titlev);
     EXPECT_STREQ(b.titleg, a.titleg);
-    auto close = [](float x, float y) {
-        return std::fabs(static_cast<double>(x) - y) <= 5e-7 + 1e-7 * std::fabs(static_cast<double>(x));
-    };
     ASSERT_EQ(b.table.ncols, a.table.ncols);
     for (int c = 0; c < a.table.ncols; ++c)
-        EXPECT_STREQ(b.table.column_titles[c], a.table.column_titles[c] ? a.table.column_titles[c] : "");
+        EXPECT_STREQ(b.table.column_titles[c], a.table.column_titles[c]);
     ASSERT_EQ(b.table.nrows, a.table.nrows);
     for (int r = 0; r < a.table.nrows; ++r) {
         for (int c = 0; c < a.table.ncols; ++c) {
             float x = a.table.rows[r][c], y = b.table.rows[r][c];
-            EXPECT_TRUE(is_missing(x) ? is_missing(y) : close(x, y)) << x << " read back as " << y;
+            ASSERT_TRUE(same_float(x, y)) << "row " << r << " column " << c << ": " << x << " read back as " << y;
         }
         if (r < MAX_ROW_TITLES) {
             const char* t = a.table.row_titles[r];
@@ -469,30 +532,32 @@ void expect_read_back_as(const ChartDocument& a)
                 EXPECT_STREQ(b.table.row_titles[r], t ? t : "");
         }
     }
-    ASSERT_EQ(b.npairs, a.layout == LAYOUT_XY ? a.npairs : 0);
+    ASSERT_EQ(b.npairs, a.npairs);
     for (int i = 0; i < b.npairs; ++i) {
         EXPECT_EQ(b.xy_pairs[i].xcol, a.xy_pairs[i].xcol);
         EXPECT_EQ(b.xy_pairs[i].ycol, a.xy_pairs[i].ycol);
-        EXPECT_EQ(b.xy_pairs[i].z, a.xy_pairs[i].z);
+        EXPECT_TRUE(same_float(b.xy_pairs[i].z, a.xy_pairs[i].z));
     }
     ASSERT_EQ(b.nfloat_titles, a.nfloat_titles);
     for (int i = 0; i < a.nfloat_titles; ++i) {
-        EXPECT_TRUE(close(a.float_titles[i].x, b.float_titles[i].x));
-        EXPECT_TRUE(close(a.float_titles[i].y, b.float_titles[i].y));
+        EXPECT_TRUE(same_float(a.float_titles[i].x, b.float_titles[i].x));
+        EXPECT_TRUE(same_float(a.float_titles[i].y, b.float_titles[i].y));
         EXPECT_EQ(b.float_titles[i].rotation, a.float_titles[i].rotation);
         EXPECT_STREQ(b.float_titles[i].text, a.float_titles[i].text);
     }
-    EXPECT_TRUE(close(a.minx, b.minx) && close(a.maxx, b.maxx) && close(a.xinc, b.xinc));
-    EXPECT_TRUE(close(a.miny, b.miny) && close(a.maxy, b.maxy) && close(a.yinc, b.yinc));
+    float D::* const ranges[] = {&D::minx, &D::maxx, &D::xinc, &D::miny, &D::maxy, &D::yinc};
+    for (auto field : ranges)
+        EXPECT_TRUE(same_float(b.*field, a.*field)) << a.*field << " read back as " << b.*field;
     for (auto field : switches)
-        EXPECT_EQ(b.*field, a.*field != 0 ? 1 : 0);
+        EXPECT_EQ(b.*field, a.*field);
     EXPECT_EQ(b.keypos, a.keypos);
     EXPECT_EQ(b.shade, a.shade);
+    EXPECT_EQ(b.byte_order_mark, a.byte_order_mark);
 }
 
-TEST(Writer, WrittenReadAndWrittenAgainIsTheSameFile)
+TEST(Writer, WrittenReadAndWrittenAgainIsTheSameDocument)
 {
-    for (unsigned seed = 1; seed <= 300; ++seed) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         RandomDocument random(seed);
         random.make();

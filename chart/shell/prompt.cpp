@@ -4,7 +4,9 @@
 #include "chart/shell/prompt.h"
 
 #include <cstring>
+#include <string>
 
+#include "chart/document/text_encoding.h"
 #include "chart/screen/beep.h"
 #include "chart/screen/keys.h"
 #include "chart/screen/window.h"
@@ -49,9 +51,44 @@ void draw_answer(const ScreenWindow& w, int x, int y, const char* text)
     draw_string(colour_table[7], MODE_REPLACE, -1, 0, x, y, text, w.box);
 }
 
+// A typed key: printable ASCII; in a text prompt (one with takes) also the
+// code page 437 characters above it, which UTF-8 keys arrive as, when takes
+// has them. get_key gives those as negative numbers (a signed char).
+bool typed_key_taken(int key, PromptTakes takes, int position)
+{
+    if (key >= ' ' && key <= '~')
+        return takes == nullptr || takes(static_cast<unsigned char>(key), position);
+    return takes != nullptr && key >= -128 && key < 0 && takes(static_cast<unsigned char>(key), position);
+}
+
+// Drops the characters of a script's answer that the prompt does not take,
+// with a beep for each, as if they had been typed.
+void drop_refused(char* edit, PromptTakes takes)
+{
+    int kept = 0;
+    for (int i = 0; edit[i] != '\0'; ++i) {
+        if (takes(static_cast<unsigned char>(edit[i]), kept))
+            edit[kept++] = edit[i];
+        else
+            beep();
+    }
+    edit[kept] = '\0';
+}
+
+// A text answer that is UTF-8 (and not plain ASCII) is taken as the code
+// page 437 characters it writes, as typed keys are.
+void decode_utf8_answer(char* line)
+{
+    std::string text(line);
+    if (is_ascii(text) || !is_utf8(text))
+        return;
+    text = cp437_from_utf8(text);
+    std::memcpy(line, text.c_str(), text.size() + 1);   // never longer
+}
+
 // The script's answer: one whole line. -1 when the script has ended and the
 // keyboard has to answer instead.
-int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length)
+int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length, PromptTakes takes)
 {
     if (!read_script_line()) {
         end_script();
@@ -59,6 +96,8 @@ int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length)
     }
     // The answer is the line alone: what did not fit in one read goes too.
     skip_rest_of_script_line();
+    if (takes != nullptr)
+        decode_utf8_answer(script_line);
     if (static_cast<int>(std::strlen(script_line)) > max_length)
         script_line[max_length] = '\0';
     script_pos = static_cast<int>(std::strlen(script_line));
@@ -71,6 +110,8 @@ int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length)
     if (script_line[0] != '_' && script_line[0] != '\n' && script_line[0] != '\0') {
         std::strcpy(edit, script_line);
         edit[std::strcspn(edit, "\n")] = '\0';
+        if (takes != nullptr)
+            drop_refused(edit, takes);
     }
     draw_answer(w, x, y, edit);
     close_window(w);
@@ -79,7 +120,7 @@ int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length)
 
 }  // namespace
 
-int prompt_input(const char* prompt, char* text, int max_length)
+int prompt_input(const char* prompt, char* text, int max_length, PromptTakes takes)
 {
     char edit[EDIT_CHARS];
     std::strncpy(edit, text, EDIT_CHARS - 1);
@@ -96,7 +137,7 @@ int prompt_input(const char* prompt, char* text, int max_length)
     int y = w.box.y1 + char_box.y2 + 1;
 
     if (script_active) {
-        int result = script_answer(w, x, y, edit, max_length);
+        int result = script_answer(w, x, y, edit, max_length, takes);
         if (result >= 0) {
             if (result == 1)
                 std::strcpy(text, edit);
@@ -130,7 +171,7 @@ int prompt_input(const char* prompt, char* text, int max_length)
             edit[--length] = '\0';
             cursor_x -= cell_width();
             erase_cell();
-        } else if (key >= ' ' && key <= '~' && length < max_length) {
+        } else if (typed_key_taken(key, takes, length) && length < max_length) {
             edit[length++] = static_cast<char>(key);
             edit[length] = '\0';
             draw_char(colour_table[7], MODE_REPLACE, -1, 0, cursor_x, cursor_y,

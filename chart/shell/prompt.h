@@ -2,7 +2,14 @@
 // its own over the chart.
 #pragma once
 
-// 1 with an answer in text, 0 when cancelled (text unchanged).
-int prompt_input(const char* prompt, char* text, int max_length);
+// Which characters a prompt takes, by the place in the answer where each
+// would stand; a refused key beeps, and a refused character of a script's
+// answer is dropped with a beep.
+using PromptTakes = bool (*)(unsigned char c, int position);
+// 1 with an answer in text, 0 when cancelled (text unchanged). Without takes
+// (numbers, file names) every printable ASCII character is taken; a text
+// prompt (with takes) also takes the code page 437 characters above ASCII,
+// as UTF-8 keys arrive, and reads a UTF-8 script answer as those characters.
+int prompt_input(const char* prompt, char* text, int max_length, PromptTakes takes = nullptr);
 // Beeps, shows "Bad value, press any key to continue" until a key; 0.
 int bad_value_message();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "chart/document/title_text.h"
 #include "chart/screen/keys.h"
 #include "chart/screen/window.h"
 #include "chart/shell/answers.h"
@@ -18,6 +19,12 @@ const char* const edit_titles_menu_text =
 namespace {
 
 constexpr int TEXT_PROMPT_LENGTH = 80;
+
+// Only characters that a saved file gives back unchanged go into a title: a
+// backslash, for one, would join the next line of the file onto it.
+bool title_takes(unsigned char c, int) { return title_byte_saves(c); }
+// A floating title cannot begin with a blank (nor be only blanks).
+bool float_title_takes(unsigned char c, int position) { return float_title_byte_saves(c, position); }
 
 // Copies at most capacity characters of text into field (capacity + 1 bytes).
 void store_text(char* field, int capacity, const char* text)
@@ -35,30 +42,37 @@ void edit_text_field(const char* prompt, char* field, int capacity)
 {
     char answer[ANSWER_SIZE];
     load_default(answer, field);
-    if (prompt_input(prompt, answer, TEXT_PROMPT_LENGTH)) store_text(field, capacity, answer);
+    if (prompt_input(prompt, answer, TEXT_PROMPT_LENGTH, title_takes)) store_text(field, capacity, answer);
 }
 
+// A data file fills the first line first, so an emptied first line takes
+// the second one's text: the chart shows what a saved file will give back.
 void edit_graph_title()
 {
     edit_text_field("Enter first title line:", doc.title[0], TITLE_CHARS);
-    if (doc.title[0][0] != '\0')
+    if (doc.title[0][0] != '\0') {
         edit_text_field("Enter second title line:", doc.title[1], TITLE_CHARS);
+        return;
+    }
+    store_text(doc.title[0], TITLE_CHARS, doc.title[1]);
+    doc.title[1][0] = '\0';
 }
 
 void edit_titlec() { edit_text_field("Enter new TITLEC:", doc.titlec, TITLE_CHARS); }
 void edit_titlev() { edit_text_field("Enter new TITLEV:", doc.titlev, TITLE_CHARS + 1); }
 void edit_titleg() { edit_text_field("Enter new first TITLEG:", doc.titleg, TITLE_CHARS); }
 
-// Walks a table of heap titles: an emptied title is released, any other
-// answer stored in storage of its own length. Escape ends the walk.
-void walk_titles(const char* prompt, char** titles, int count)
+// Walks a table of heap titles: an emptied title is released (or, where
+// keep_empty, kept as an empty text), any other answer stored in storage of
+// its own length. Escape ends the walk.
+void walk_titles(const char* prompt, char** titles, int count, bool keep_empty)
 {
     if (count > 100) count = 100;
     for (int i = 0; i < count; ++i) {
         char answer[ANSWER_SIZE];
         load_default(answer, titles[i]);
-        if (!prompt_input(prompt, answer, TEXT_PROMPT_LENGTH)) return;
-        if (answer[0] == '\0') {
+        if (!prompt_input(prompt, answer, TEXT_PROMPT_LENGTH, title_takes)) return;
+        if (answer[0] == '\0' && !keep_empty) {
             std::free(titles[i]);
             titles[i] = nullptr;
             continue;
@@ -67,14 +81,17 @@ void walk_titles(const char* prompt, char** titles, int count)
     }
 }
 
+// An emptied column title stays an empty text: the data file has no way to
+// say that a column has no title (it reads back as an empty one), and the
+// key draws the two differently.
 void walk_column_titles()
 {
-    walk_titles("Enter next TITLEG (ESC to break out):", doc.table.column_titles, doc.table.ncols);
+    walk_titles("Enter next TITLEG (ESC to break out):", doc.table.column_titles, doc.table.ncols, true);
 }
 
 void walk_row_titles()
 {
-    walk_titles("Enter next row title (ESC to break out):", doc.table.row_titles, doc.table.nrows);
+    walk_titles("Enter next row title (ESC to break out):", doc.table.row_titles, doc.table.nrows, false);
 }
 
 void remove_float_title(int i)
@@ -93,7 +110,8 @@ void walk_float_titles()
     for (int i = 0; i < doc.nfloat_titles;) {
         char answer[ANSWER_SIZE];
         load_default(answer, doc.float_titles[i].text);
-        if (!prompt_input("Enter next TITLEF (ESC to break out):", answer, TEXT_PROMPT_LENGTH))
+        if (!prompt_input("Enter next TITLEF (ESC to break out):", answer, TEXT_PROMPT_LENGTH,
+                          float_title_takes))
             break;
         if (answer[0] == '\0') {
             remove_float_title(i);
@@ -105,7 +123,8 @@ void walk_float_titles()
     }
     for (;;) {
         char answer[ANSWER_SIZE] = "";
-        if (!prompt_input("Enter new TITLEF:", answer, TEXT_PROMPT_LENGTH) || answer[0] == '\0')
+        if (!prompt_input("Enter new TITLEF:", answer, TEXT_PROMPT_LENGTH, float_title_takes) ||
+            answer[0] == '\0')
             return;
         if (doc.nfloat_titles == INT16_MAX) {
             bad_value_message();

@@ -1,9 +1,24 @@
 // The Edit titles menu, driven by keystroke scripts.
 #include "chart/shell/title_editor.h"
 
+#include "chart/screen/beep.h"
 #include "chart/shell/script_fixture.h"
 
 namespace {
+
+int beeps_heard = 0;
+void count_beep() { ++beeps_heard; }
+
+// Counts the beeps of one test.
+struct BeepCount {
+    void (*saved)() = beep_sound;
+    BeepCount()
+    {
+        beeps_heard = 0;
+        beep_sound = count_beep;
+    }
+    ~BeepCount() { beep_sound = saved; }
+};
 
 using TitleEditorTest = ScriptTest;
 
@@ -37,11 +52,35 @@ TEST_F(TitleEditorTest, TheFixedTexts)
     EXPECT_STREQ(doc.titlec, "Country");
 }
 
+// With the first line empty the second is not asked for, and its text moves
+// up: a saved file fills the first line first.
 TEST_F(TitleEditorTest, NoSecondLineWithoutAFirst)
 {
     std::strcpy(doc.title[1], "Kept");
     run(edit_titles_menu, "1\n^\n_");
-    EXPECT_STREQ(doc.title[1], "Kept");
+    EXPECT_STREQ(doc.title[0], "Kept");
+    EXPECT_STREQ(doc.title[1], "");
+}
+
+// A script's UTF-8 answer is read as code page 437 characters; one that is
+// not UTF-8 is taken byte for byte.
+TEST_F(TitleEditorTest, Utf8ScriptAnswers)
+{
+    run(edit_titles_menu, "2\nUms\xC3\xA4tze \xC2\xB1\xE2\x82\xAC\n3\nGr\x94\xE1" "e\n_");
+    EXPECT_STREQ(doc.titlec, "Ums\x84tze \xF1\xFE");
+    EXPECT_STREQ(doc.titlev, "Gr\x94\xE1" "e");
+}
+
+// Characters that a saved file could not give back are refused as keys
+// are: a backslash anywhere, a blank at the start of a floating title.
+TEST_F(TitleEditorTest, CharactersASavedFileLosesAreRefused)
+{
+    BeepCount beeps;
+    run(edit_titles_menu, "2\nNorth\\South\\\n7\n  Peak\\\n0.5,0.5\n \t \n_");
+    EXPECT_STREQ(doc.titlec, "NorthSouth");
+    ASSERT_EQ(doc.nfloat_titles, 1);
+    EXPECT_STREQ(doc.float_titles[0].text, "Peak");
+    EXPECT_EQ(beeps_heard, 2 + 3 + 3);           // the blanks-only title ends the entry
 }
 
 // A typed answer is cut to the prompt's 68 characters.
@@ -143,12 +182,16 @@ namespace {
 // emptying is typed: the script ends and the keys come from the keyboard.
 using TypedTitleTest = ScriptTest;
 
-TEST_F(TypedTitleTest, EmptiedColumnTitleIsReleased)
+// An emptied column title is an empty text, as a saved file gives it back;
+// an emptied row title is none, which a saved file can say.
+TEST_F(TypedTitleTest, EmptiedTitlesReadBackAlike)
 {
     run(edit_titles_menu, "5\n_\n", "\b\b\b\b\b\r\x1b\r");
     EXPECT_STREQ(doc.table.column_titles[0], "North");
-    EXPECT_EQ(doc.table.column_titles[1], nullptr);
+    EXPECT_STREQ(doc.table.column_titles[1], "");
     EXPECT_STREQ(doc.table.column_titles[2], "East");
+    run(edit_titles_menu, "6\n", "\b\b\b\b\r\x1b\r");
+    EXPECT_EQ(doc.table.row_titles[0], nullptr);
 }
 
 TEST_F(TypedTitleTest, EmptiedFirstLineSkipsTheSecond)
@@ -156,8 +199,27 @@ TEST_F(TypedTitleTest, EmptiedFirstLineSkipsTheSecond)
     std::strcpy(doc.title[0], "A");
     std::strcpy(doc.title[1], "B");
     run(edit_titles_menu, "", "1\b\r\r");
-    EXPECT_STREQ(doc.title[0], "");
-    EXPECT_STREQ(doc.title[1], "B");
+    EXPECT_STREQ(doc.title[0], "B");
+    EXPECT_STREQ(doc.title[1], "");
+}
+
+// UTF-8 keys arrive as code page 437 characters and go into a title; a key
+// for a control character beeps.
+TEST_F(TypedTitleTest, CodePage437KeysEnterTitles)
+{
+    BeepCount beeps;
+    run(edit_titles_menu, "", "2\x84\xF1\x01\r\r");
+    EXPECT_STREQ(doc.titlec, "\x84\xF1");
+    EXPECT_EQ(beeps_heard, 1);
+}
+
+// Typed, a refused key beeps and leaves the answer as it was.
+TEST_F(TypedTitleTest, BackslashKeyBeeps)
+{
+    BeepCount beeps;
+    run(edit_titles_menu, "", "2a\\b\r\r");
+    EXPECT_STREQ(doc.titlec, "ab");
+    EXPECT_EQ(beeps_heard, 1);
 }
 
 TEST_F(TypedTitleTest, EmptiedOnlyFloatingTitleIsRemoved)

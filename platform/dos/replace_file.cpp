@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -19,6 +20,58 @@ std::string temporary_pattern(const std::string& target)
     return dir + "." + base + ".XXXXXX";
 }
 
+std::string directory_of(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The kernel's protected-symlink rule, applied whatever the machine's
+// fs.protected_symlinks says: in a sticky world-writable folder (such as
+// /tmp) a link is followed only when it belongs to us or to the folder's
+// owner. Anyone can plant a link there; following it would let another user
+// choose which of our files is replaced.
+bool may_follow(const std::string& link, const struct stat& link_stat)
+{
+    struct stat dir;
+    if (stat(directory_of(link).c_str(), &dir) != 0) return false;
+    bool sticky_shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return !sticky_shared || link_stat.st_uid == geteuid() || link_stat.st_uid == dir.st_uid;
+}
+
+// The file a save name stands for: links at the name are followed, each one
+// checked against may_follow, the folders on the way left as they are. False
+// with errno set when a link may not be followed or cannot be read.
+bool resolve_links(std::string& path)
+{
+    for (int depth = 0;; ++depth) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (depth == 40) {
+            errno = ELOOP;
+            return false;
+        }
+        if (!may_follow(path, st)) {
+            errno = EACCES;
+            return false;
+        }
+        std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t n = readlink(path.c_str(), to.data(), to.size());
+        if (n < 0) return false;
+        if (static_cast<size_t>(n) >= to.size()) {
+            errno = ENAMETOOLONG;  // the link changed under us
+            return false;
+        }
+        to.resize(static_cast<size_t>(n));
+        if (to.empty()) {
+            errno = ENOENT;
+            return false;
+        }
+        path = to[0] == '/' || path.find('/') == std::string::npos ? to : directory_of(path) + "/" + to;
+    }
+}
+
 // The mode a newly created file would get, or the old file's mode.
 mode_t file_mode(const std::string& target)
 {
@@ -29,28 +82,122 @@ mode_t file_mode(const std::string& target)
     return 0666 & ~mask;
 }
 
+// Run by root, the replaced file keeps its owner and group (a new file is
+// root's as usual); otherwise the file is ours, as any file we write.
+bool keep_owner(int fd, const std::string& target)
+{
+    struct stat old;
+    if (geteuid() != 0 || stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return true;
+    return fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+// The temporary file of the save under way, removed if INT, TERM or HUP
+// ends the program before it is renamed or abandoned. The path is kept in a
+// fixed buffer because the handler may use only async-signal-safe calls.
+const int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int CLEANUP_SIGNALS = sizeof cleanup_signals / sizeof cleanup_signals[0];
+char armed_path[4096];
+volatile sig_atomic_t armed = 0;
+struct sigaction previous[CLEANUP_SIGNALS];
+bool installed[CLEANUP_SIGNALS];
+
+extern "C" void remove_temporary_on_signal(int sig)
+{
+    int saved_errno = errno;
+    if (armed) {
+        unlink(armed_path);
+        armed = 0;
+    }
+    // The signal goes on to whatever was there before (the program's own
+    // handler, or the default action that ends it) once this returns.
+    for (int i = 0; i < CLEANUP_SIGNALS; ++i)
+        if (cleanup_signals[i] == sig && installed[i]) {
+            sigaction(sig, &previous[i], nullptr);
+            installed[i] = false;
+        }
+    raise(sig);
+    errno = saved_errno;
+}
+
+// Creates the temporary file from pattern (mkstemp) with the cleanup armed
+// from the moment the file can exist: mkstemp fills in the name in the very
+// buffer the handler reads. Returns the descriptor; pattern gets the name.
+int create_armed(std::string& pattern)
+{
+    bool fits = pattern.size() < sizeof armed_path;
+    if (fits) {
+        std::memcpy(armed_path, pattern.c_str(), pattern.size() + 1);
+        for (int i = 0; i < CLEANUP_SIGNALS; ++i) {
+            struct sigaction now;
+            if (installed[i] || sigaction(cleanup_signals[i], nullptr, &now) != 0 || now.sa_handler == SIG_IGN)
+                continue;
+            struct sigaction sa {};
+            sa.sa_handler = remove_temporary_on_signal;
+            sigemptyset(&sa.sa_mask);
+            for (int s : cleanup_signals) sigaddset(&sa.sa_mask, s);
+            if (sigaction(cleanup_signals[i], &sa, &previous[i]) == 0) installed[i] = true;
+        }
+        armed = 1;
+    }
+    int fd = mkstemp(fits ? armed_path : pattern.data());
+    if (fits) pattern = armed_path;
+    return fd;
+}
+
+void disarm_cleanup()
+{
+    armed = 0;
+    for (int i = 0; i < CLEANUP_SIGNALS; ++i)
+        if (installed[i]) {
+            sigaction(cleanup_signals[i], &previous[i], nullptr);
+            installed[i] = false;
+        }
+}
+
+// Removes the temporary file, keeping errno for the caller's report.
+void remove_temporary(const std::string& temporary)
+{
+    int saved_errno = errno;
+    unlink(temporary.c_str());
+    disarm_cleanup();
+    errno = saved_errno;
+}
+
 }  // namespace
 
 bool begin_replace(const char* target, PendingFile& pending)
 {
     pending = PendingFile{};
-    if (target == nullptr || *target == '\0') return false;
-    pending.target = target;
-    if (pending.target.back() == '/') return false;
-    struct stat st;
-    if (lstat(target, &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(target, resolved) != nullptr) pending.target = resolved;
+    if (target == nullptr || *target == '\0') {
+        errno = ENOENT;
+        return false;
     }
-    if (stat(pending.target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    pending.target = target;
+    if (pending.target.back() == '/') {
+        errno = EISDIR;
+        return false;
+    }
+    if (!resolve_links(pending.target)) return false;
+    struct stat st;
+    if (stat(pending.target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
     std::string pattern = temporary_pattern(pending.target);
-    int fd = mkstemp(pattern.data());
-    if (fd < 0) return false;
+    int fd = create_armed(pattern);
+    if (fd < 0) {
+        int saved_errno = errno;
+        disarm_cleanup();
+        errno = saved_errno;
+        return false;
+    }
     pending.temporary = pattern;
     pending.file = fdopen(fd, "wb");
     if (pending.file == nullptr) {
+        int saved_errno = errno;
         close(fd);
-        unlink(pending.temporary.c_str());
+        errno = saved_errno;
+        remove_temporary(pending.temporary);
         return false;
     }
     return true;
@@ -58,22 +205,36 @@ bool begin_replace(const char* target, PendingFile& pending)
 
 bool commit_replace(PendingFile& pending)
 {
-    if (pending.file == nullptr) return false;
+    if (pending.file == nullptr) {
+        errno = EBADF;
+        return false;
+    }
     FILE* file = pending.file;
     pending.file = nullptr;
-    bool ok = std::fflush(file) == 0 && fchmod(fileno(file), file_mode(pending.target)) == 0 &&
-              fsync(fileno(file)) == 0;
-    if (std::fclose(file) != 0) ok = false;
-    if (ok && std::rename(pending.temporary.c_str(), pending.target.c_str()) == 0) return true;
-    unlink(pending.temporary.c_str());
+    int fd = fileno(file);
+    bool ok = std::fflush(file) == 0 && keep_owner(fd, pending.target) &&
+              fchmod(fd, file_mode(pending.target)) == 0 && fsync(fd) == 0;
+    int saved_errno = errno;
+    if (std::fclose(file) != 0) {
+        if (ok) saved_errno = errno;
+        ok = false;
+    }
+    errno = saved_errno;
+    if (ok && std::rename(pending.temporary.c_str(), pending.target.c_str()) == 0) {
+        disarm_cleanup();
+        return true;
+    }
+    remove_temporary(pending.temporary);
     return false;
 }
 
 void abandon_replace(PendingFile& pending)
 {
+    int saved_errno = errno;
     if (pending.file != nullptr) std::fclose(pending.file);
     pending.file = nullptr;
-    if (!pending.temporary.empty()) unlink(pending.temporary.c_str());
+    if (!pending.temporary.empty()) remove_temporary(pending.temporary);
+    errno = saved_errno;
 }
 
 int replace_file(const char* name, const char* data, size_t size)

@@ -13,14 +13,20 @@ struct PendingFile {
     FILE* file = nullptr;
 };
 
+// Every failure leaves errno saying why, for the caller's report.
+
 // Creates the temporary file for binary writing; false when it cannot be.
-// A symbolic link is followed (the file it names is replaced); a directory or
-// device is never replaced.
+// A symbolic link is followed (the file it names is replaced), except one
+// that the kernel's protected-symlink rule would refuse, on any machine: in a
+// sticky world-writable folder, a link owned neither by us nor by the
+// folder's owner (EACCES). A directory or device is never replaced. Until
+// the commit or the abandon, SIGINT, SIGTERM or SIGHUP first remove the
+// temporary file, then take their earlier course.
 bool begin_replace(const char* target, PendingFile& pending);
 // Flushes, syncs, closes and renames over the target; false (and the
 // temporary file removed, the target untouched) when any of that fails. A new
 // file gets the usual permissions (0666 less the umask), a replaced one keeps
-// its own.
+// its own, and, when root saves, its owner and group.
 bool commit_replace(PendingFile& pending);
 // Closes and removes the temporary file; the target stays as it was.
 void abandon_replace(PendingFile& pending);

@@ -1,0 +1,228 @@
+// Safe saves: links another user planted in a shared folder are not
+// followed, a signal during the save leaves no temporary file, and root's
+// saves keep the file's owner.
+#include "platform/dos/replace_file.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contents(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir()
+    {
+        char pattern[] = "/tmp/replace_file_test.XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    size_t entries(const fs::path& in) const
+    {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(in), {}));
+    }
+};
+
+// The user nobody and its group, or null when the test cannot act for them.
+const passwd* nobody_when_root()
+{
+    if (geteuid() != 0) return nullptr;
+    return getpwnam("nobody");
+}
+
+// In a sticky world-writable folder only links of our own or of the
+// folder's owner are followed; elsewhere any link is. Each case saves
+// through a link to a file in another folder.
+TEST(ReplaceFile, LinksInSharedFolders)
+{
+    const passwd* nobody = nobody_when_root();
+    if (nobody == nullptr) GTEST_SKIP() << "needs root and the user nobody";
+    const uid_t me = geteuid(), other = nobody->pw_uid;
+    const struct {
+        const char* what;
+        mode_t folder_mode;
+        uid_t folder_owner;
+        uid_t link_owner;
+        bool followed;
+    } cases[] = {
+        {"another user's link in a sticky shared folder", 01777, me, other, false},
+        {"our own link there", 01777, me, me, true},
+        {"the folder owner's link there", 01777, other, other, true},
+        {"another user's link in a shared folder that is not sticky", 0777, me, other, true},
+        {"another user's link in a sticky folder only its group writes", 01775, me, other, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path shared = dir.path / "shared", victim = dir.path / "victim.me", link = shared / "GRAPH.ME";
+        fs::create_directory(shared);
+        std::ofstream(victim) << "old\n";
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(lchown(link.c_str(), c.link_owner, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(chown(shared.c_str(), c.folder_owner, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(chmod(shared.c_str(), c.folder_mode), 0);
+
+        errno = 0;
+        int saved = replace_file(link.c_str(), "new\n", 4);
+        int error = errno;
+        EXPECT_EQ(saved, c.followed ? 1 : 0);
+        EXPECT_EQ(contents(victim), c.followed ? "new\n" : "old\n");
+        if (!c.followed) {
+            EXPECT_EQ(error, EACCES);
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(dir.entries(shared), 1u);
+        EXPECT_EQ(dir.entries(dir.path), 2u);
+    }
+}
+
+// A link of our own that leads on to a refused link is refused too.
+TEST(ReplaceFile, ChainOfLinksCheckedAtEveryStep)
+{
+    const passwd* nobody = nobody_when_root();
+    if (nobody == nullptr) GTEST_SKIP() << "needs root and the user nobody";
+    TempDir dir;
+    const fs::path shared = dir.path / "shared", victim = dir.path / "victim.me";
+    fs::create_directory(shared);
+    chmod(shared.c_str(), 01777);
+    std::ofstream(victim) << "old\n";
+    fs::create_symlink(victim, shared / "planted");
+    ASSERT_EQ(lchown((shared / "planted").c_str(), nobody->pw_uid, static_cast<gid_t>(-1)), 0);
+    fs::create_symlink(shared / "planted", dir.path / "mine");
+    EXPECT_EQ(replace_file((dir.path / "mine").c_str(), "new\n", 4), 0);
+    EXPECT_EQ(contents(victim), "old\n");
+}
+
+TEST(ReplaceFile, FailuresSayWhy)
+{
+    TempDir dir;
+    fs::create_directory(dir.path / "sub");
+    const struct {
+        fs::path name;
+        int error;
+    } cases[] = {
+        {dir.path / "no/such/dir/x.me", ENOENT},
+        {dir.path / "sub", EISDIR},
+        {dir.path / "sub/", EISDIR},
+    };
+    for (const auto& c : cases) {
+        errno = 0;
+        EXPECT_EQ(replace_file(c.name.c_str(), "x", 1), 0) << c.name;
+        EXPECT_EQ(errno, c.error) << c.name;
+    }
+    fs::create_symlink("loop", dir.path / "loop");
+    errno = 0;
+    EXPECT_EQ(replace_file((dir.path / "loop").c_str(), "x", 1), 0);
+    EXPECT_EQ(errno, ELOOP);
+}
+
+int chained_exit_code = 0;
+extern "C" void exit_with_code(int) { _exit(chained_exit_code); }
+
+// A signal in the middle of a save removes the temporary file, then ends the
+// program as it would have (the default action, or the program's own
+// handler when it has one). The save runs in a child of this process, in the
+// test's own folder.
+TEST(ReplaceFile, SignalDuringSaveRemovesTheTemporaryFile)
+{
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        for (bool own_handler : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (own_handler ? ", own handler" : ""));
+            TempDir dir;
+            const fs::path target = dir.path / "GRAPH.ME";
+            std::ofstream(target) << "old\n";
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                chained_exit_code = 40 + sig;
+                signal(sig, own_handler ? exit_with_code : SIG_DFL);
+                PendingFile pending;
+                if (!begin_replace(target.c_str(), pending)) _exit(3);
+                std::fputs("half of it", pending.file);
+                std::fflush(pending.file);
+                if (access(pending.temporary.c_str(), F_OK) != 0) _exit(4);
+                kill(getpid(), sig);
+                _exit(5);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            if (own_handler) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 40 + sig) << status;
+            } else {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+            }
+            EXPECT_EQ(contents(target), "old\n");
+            EXPECT_EQ(dir.entries(dir.path), 1u);
+        }
+    }
+}
+
+// After a save the program's own handlers are back in place.
+TEST(ReplaceFile, HandlersRestoredAfterTheSave)
+{
+    TempDir dir;
+    auto handler_of = [](int sig) {
+        struct sigaction now;
+        sigaction(sig, nullptr, &now);
+        return now.sa_handler;
+    };
+    signal(SIGHUP, SIG_IGN);
+    ASSERT_EQ(replace_file((dir.path / "a").c_str(), "x", 1), 1);
+    EXPECT_EQ(handler_of(SIGHUP), SIG_IGN);
+    EXPECT_EQ(handler_of(SIGTERM), SIG_DFL);
+    PendingFile pending;
+    ASSERT_TRUE(begin_replace((dir.path / "b").c_str(), pending));
+    EXPECT_NE(handler_of(SIGTERM), SIG_DFL);
+    abandon_replace(pending);
+    EXPECT_EQ(handler_of(SIGTERM), SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+    EXPECT_EQ(dir.entries(dir.path), 1u);
+}
+
+// Root replacing another user's file leaves it theirs, with its mode.
+TEST(ReplaceFile, RootKeepsTheOwner)
+{
+    const passwd* nobody = nobody_when_root();
+    if (nobody == nullptr) GTEST_SKIP() << "needs root and the user nobody";
+    TempDir dir;
+    const fs::path target = dir.path / "GRAPH.ME";
+    std::ofstream(target) << "old\n";
+    ASSERT_EQ(chown(target.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    ASSERT_EQ(replace_file(target.c_str(), "new\n", 4), 1);
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody->pw_uid);
+    EXPECT_EQ(st.st_gid, nobody->pw_gid);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(contents(target), "new\n");
+
+    const fs::path fresh = dir.path / "new.me";
+    ASSERT_EQ(replace_file(fresh.c_str(), "x", 1), 1);
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+}
+
+}  // namespace
