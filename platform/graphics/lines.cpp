@@ -7,8 +7,9 @@
 // the clip rectangle are one range of k, worked out before the loop: the loop
 // itself never tests a bound, and a clipped line sets exactly the pixels of
 // the whole line that fall inside, with the pattern counted from its start.
-// A solid line wholly inside the clip rectangle (most lines of a chart, drawn
-// many thousand times a redraw) skips that set-up and walks its pixels.
+// A line wholly inside the clip rectangle that is solid, or horizontal or
+// vertical (most lines of a chart, drawn many thousand times a redraw), skips
+// that set-up and walks its pixels.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -63,22 +64,48 @@ void draw_straight_run(uint8_t* p, long step, int64_t count, int64_t k, uint16_t
         std::memset(step == 1 ? p : p - (count - 1), colour, static_cast<size_t>(count));
         return;
     }
-    // The pattern turned so that its top bit is pixel k's.
-    unsigned bits = pattern;
+    // The pattern turned so that its top bit is pixel k's, and doubled:
+    // pixel i's bit is then bit 31 of bits << (i mod 16).
+    unsigned turned = pattern;
     unsigned shift = static_cast<unsigned>(k & 15);
-    bits = ((bits << shift) | (bits >> ((16 - shift) & 15))) & 0xFFFFu;
+    turned = ((turned << shift) | (turned >> ((16 - shift) & 15))) & 0xFFFFu;
+    const uint32_t bits = (turned << 16) | turned;
     if (xor_mode) {
-        for (int64_t i = 0; i < count; ++i, p += step) {
-            if (bits & 0x8000u)
+        for (int64_t i = 0; i < count; ++i, p += step)
+            if ((bits << (i & 15)) & 0x80000000u)
                 *p ^= colour;
-            bits = ((bits << 1) | (bits >> 15)) & 0xFFFFu;
-        }
+        return;
+    }
+    if (count <= 16) {
+        // The short runs a line graph is made of, each of its pixels tested
+        // by a branch of its own: where the next run has the same pattern,
+        // each branch goes the way it went before.
+#pragma GCC unroll 16
+        for (int j = 0; j < 16; ++j)
+            if (j < count && ((bits << j) & 0x80000000u))
+                p[j * step] = colour;
+        return;
+    }
+    for (int64_t i = 0; i < count; ++i, p += step)
+        if ((bits << (i & 15)) & 0x80000000u)
+            *p = colour;
+}
+
+// A horizontal or vertical line (or a single pixel) wholly inside the clip
+// rectangle, in any pattern and mode: no range of k to work out.
+void draw_straight_inside(uint8_t colour, bool xor_mode, uint16_t pattern, int x1, int y1, int x2,
+                          int y2)
+{
+    int dx = x2 - x1, dy = y2 - y1;
+    uint8_t* p = pixel_address(x1, y1);
+    if (std::abs(dx) >= std::abs(dy)) {
+        columns_may_change(std::min(x1, x2), std::max(x1, x2), y1, y1, colour, xor_mode);
+        draw_straight_run(p, dx < 0 ? -1 : 1, std::abs(dx) + 1, 0, pattern, colour, xor_mode);
     } else {
-        for (int64_t i = 0; i < count; ++i, p += step) {
-            if (bits & 0x8000u)
-                *p = colour;
-            bits = ((bits << 1) | (bits >> 15)) & 0xFFFFu;
-        }
+        long width = framebuffer.width;
+        columns_may_change(x1, x1, std::min(y1, y2), std::max(y1, y2), colour, xor_mode);
+        draw_straight_run(p, dy < 0 ? -width : width, std::abs(dy) + 1, 0, pattern, colour,
+                          xor_mode);
     }
 }
 
@@ -224,10 +251,16 @@ void draw_line_clipped(int colour, int mode, int, int line_type, const GBox& lin
 {
     const ClipRect r = screen_clip(clip);
     const uint16_t pattern = line_pattern(line_type);
-    if (pattern == 0xFFFF && !is_xor(mode) && r.contains(line.x1, line.y1) &&
-        r.contains(line.x2, line.y2)) {
-        draw_solid_inside(device_colour(colour), line.x1, line.y1, line.x2, line.y2);
-        return;
+    if (r.contains(line.x1, line.y1) && r.contains(line.x2, line.y2)) {
+        if (pattern == 0xFFFF && !is_xor(mode)) {
+            draw_solid_inside(device_colour(colour), line.x1, line.y1, line.x2, line.y2);
+            return;
+        }
+        if (line.x1 == line.x2 || line.y1 == line.y2) {
+            draw_straight_inside(device_colour(colour), is_xor(mode), pattern, line.x1, line.y1,
+                                 line.x2, line.y2);
+            return;
+        }
     }
     draw_line_steps(device_colour(colour), is_xor(mode), pattern, line.x1, line.y1, line.x2,
                     line.y2, r, 0, INT64_MAX);

@@ -223,7 +223,10 @@ TEST_F(LinesTest, StraightLinesMatchTheReferenceInEveryPatternDirectionAndMode)
                                           0xFF24, 0xCCCC, 0xAAAA, 0x8080, 0x8000};
     const GBox lines[] = {{10, 20, 300, 20}, {300, 20, 10, 20}, {30, 5, 30, 400}, {30, 400, 30, 5},
                           {-40, 100, 700, 100}, {700, 100, -40, 100}, {600, -30, 600, 520},
-                          {600, 520, 600, -30}, {77, 77, 77, 77}};
+                          {600, 520, 600, -30}, {77, 77, 77, 77},
+                          // short runs, to sixteen pixels and just beyond
+                          {100, 100, 109, 100}, {109, 101, 100, 101}, {120, 100, 120, 115},
+                          {121, 115, 121, 100}, {130, 100, 130, 116}, {131, 100, 146, 100}};
     const GBox clips[] = {{0, 0, 639, 479}, {55, 55, 257, 333}};
     for (const GBox& clip : clips)
         for (const GBox& l : lines)
