@@ -249,21 +249,25 @@ void draw_line_steps(uint8_t colour, bool xor_mode, uint16_t pattern,
 void draw_line_clipped(int colour, int mode, int, int line_type, const GBox& line,
                        const GBox& clip)
 {
-    const ClipRect r = screen_clip(clip);
+    const int x1 = line.x1, y1 = line.y1, x2 = line.x2, y2 = line.y2;
     const uint16_t pattern = line_pattern(line_type);
-    if (r.contains(line.x1, line.y1) && r.contains(line.x2, line.y2)) {
+    // Both ends inside the clip box and the screen (worked out in scalars:
+    // this test is made for every line).
+    const int lo_x = std::max<int>(clip.x1, 0), hi_x = std::min<int>(clip.x2, framebuffer.width - 1);
+    const int lo_y = std::max<int>(clip.y1, 0), hi_y = std::min<int>(clip.y2, framebuffer.height - 1);
+    if (std::min(x1, x2) >= lo_x && std::max(x1, x2) <= hi_x && std::min(y1, y2) >= lo_y &&
+        std::max(y1, y2) <= hi_y) {
         if (pattern == 0xFFFF && !is_xor(mode)) {
-            draw_solid_inside(device_colour(colour), line.x1, line.y1, line.x2, line.y2);
+            draw_solid_inside(device_colour(colour), x1, y1, x2, y2);
             return;
         }
-        if (line.x1 == line.x2 || line.y1 == line.y2) {
-            draw_straight_inside(device_colour(colour), is_xor(mode), pattern, line.x1, line.y1,
-                                 line.x2, line.y2);
+        if (x1 == x2 || y1 == y2) {
+            draw_straight_inside(device_colour(colour), is_xor(mode), pattern, x1, y1, x2, y2);
             return;
         }
     }
-    draw_line_steps(device_colour(colour), is_xor(mode), pattern, line.x1, line.y1, line.x2,
-                    line.y2, r, 0, INT64_MAX);
+    draw_line_steps(device_colour(colour), is_xor(mode), pattern, x1, y1, x2, y2, screen_clip(clip),
+                    0, INT64_MAX);
 }
 
 // Each side is patterned from its own start (bottom and top from the left,
