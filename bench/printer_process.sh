@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Times TASSELIN as a whole process on a 4096 x 4096 picture in each layout,
-# against netpbm's pbmtoepson on the same picture and cat copying as many
-# bytes, and reports peak memory. Usage: bench/printer_process.sh [TASSELIN]
-# (default $TASSELIN, else build-bench/printer/tasselin, built when missing).
+# Times TASSELIN as a whole process, output on disk, and checks its targets:
+# within 1.5 times a cat of as many bytes at 4096 x 4096 and 16384 x 16384 in
+# every layout; at least 2 times faster than netpbm's pbmtoepson on 640 x 480
+# and 1024 x 768 charts; peak memory the bitmap plus a constant. Exits 1 when
+# a target is missed. Usage: bench/printer_process.sh [TASSELIN] (default
+# $TASSELIN, else build-bench/printer/tasselin, built when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tasselin="${1:-${TASSELIN:-build-bench/printer/tasselin}}"
@@ -11,50 +13,71 @@ if [ ! -x "$tasselin" ]; then
 fi
 command -v pbmtoepson >/dev/null || { echo "needs netpbm (pbmtoepson)"; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs GNU time (/usr/bin/time)"; exit 1; }
-work="$(mktemp -d)"
+work="$(mktemp -d --tmpdir="${BENCH_DIR:-$PWD}" .printer-bench.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
 python3 - "$tasselin" "$work" <<'PY'
 import os, random, statistics, struct, subprocess, sys, time
 
 tasselin, work = sys.argv[1], sys.argv[2]
-W = H = 4096
-rnd = random.Random(4096)
-# A chart-like picture: white paper, random strokes of ink, some noise.
-rows = bytearray(b"\xff" * (W // 8 * H))
-for _ in range(3000):
-    y, x, n = rnd.randrange(H), rnd.randrange(W // 8), rnd.randrange(1, 64)
-    for i in range(min(n, W // 8 - x)):
-        rows[y * (W // 8) + x + i] = 0
-for i in range(0, len(rows), 7):
-    rows[i] = rnd.randrange(256)
-words = [0x6144, 0x4D6E, W, H, 1, 1, 0, 0, 0, 0, 0, 0]
-checksum = 0
-for w in words:
-    checksum ^= w
-msp = os.path.join(work, "picture.msp")
-with open(msp, "wb") as f:
-    f.write(struct.pack("<16H", *(words + [checksum, 0, 0, 0])) + rows)
-pbm = os.path.join(work, "picture.pbm")
-with open(pbm, "wb") as f:  # PBM: 1 = black, the MSP's inverse
-    f.write(b"P4\n%d %d\n" % (W, H) + bytes(b ^ 0xFF for b in rows))
-out = os.path.join(work, "out")
+CONSTANT_KB = 8 * 1024  # memory allowed beyond the bitmap
+missed = []
 
-def run(argv, stdin=None, stdout=None):
-    with open(stdin or os.devnull, "rb") as i, open(stdout or os.devnull, "wb") as o:
-        subprocess.run(argv, stdin=i, stdout=o, check=True)
+def chart(w, h, seed):
+    """A chart-like picture: white paper, random strokes of ink, some noise."""
+    rnd = random.Random(seed)
+    b = w // 8
+    rows = bytearray(b"\xff" * (b * h))
+    for _ in range(3000 * (w * h) // (4096 * 4096) + 200):
+        y, x, n = rnd.randrange(h), rnd.randrange(b), rnd.randrange(1, 64)
+        rows[y * b + x:y * b + min(b, x + n)] = bytes(min(b, x + n) - x)
+    noise = rnd.randbytes(len(rows) // 7 + 1)
+    rows[::7] = noise[:len(rows[::7])]
+    return bytes(rows)
 
-def median_ms(commands, rounds=21):
+def write_msp(name, w, h, rows):
+    words = [0x6144, 0x4D6E, w, h, 1, 1, 0, 0, 0, 0, 0, 0]
+    checksum = 0
+    for wd in words:
+        checksum ^= wd
+    path = os.path.join(work, name)
+    with open(path, "wb") as f:
+        f.write(struct.pack("<16H", *(words + [checksum, 0, 0, 0])) + rows)
+    return path
+
+def write_pbm(name, w, h, rows):  # PBM: 1 = black, the MSP's inverse
+    path = os.path.join(work, name)
+    with open(path, "wb") as f:
+        f.write(b"P4\n%d %d\n" % (w, h) + bytes(b ^ 0xFF for b in rows))
+    return path
+
+def spawn(argv, stdout):
+    """One run with as little of our own overhead as possible: posix_spawn;
+    a cat opens its output itself, truncating it, as after "cat ... > out" in
+    a shell (ext4 then flushes the file when it is closed, as it does when
+    tasselin renames its new file over the old one)."""
+    actions = [(os.POSIX_SPAWN_OPEN, 0, os.devnull, os.O_RDONLY, 0)]
+    if stdout:
+        actions.append((os.POSIX_SPAWN_OPEN, 1, stdout, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644))
+    else:
+        actions.append((os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0))
+    t = time.perf_counter()
+    pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions)
+    _, status = os.waitpid(pid, 0)
+    elapsed = time.perf_counter() - t
+    if status != 0:
+        raise SystemExit(f"{argv} failed")
+    return elapsed
+
+def median_ms(commands, rounds):
     """Runs the commands in turn, round after round, so that a change in the
     machine's load touches all of them alike; median wall time of each."""
-    for argv, kw in commands:
-        run(argv, **kw)  # warm the cache
+    for argv, out in commands:
+        spawn(argv, out)  # warm the cache
     times = [[] for _ in commands]
     for _ in range(rounds):
-        for i, (argv, kw) in enumerate(commands):
-            t = time.perf_counter()
-            run(argv, **kw)
-            times[i].append(time.perf_counter() - t)
+        for i, (argv, out) in enumerate(commands):
+            times[i].append(spawn(argv, out))
     return [statistics.median(t) * 1000 for t in times]
 
 def peak_kb(argv):
@@ -62,24 +85,46 @@ def peak_kb(argv):
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
     return int(r.stderr.strip().splitlines()[-1])
 
-print(f"picture {W} x {H}: {len(rows)} bitmap bytes; median of 21 interleaved runs")
-run(["pbmtoepson", pbm], stdout=out)
-print(f"pbmtoepson (upright): {os.path.getsize(out)} bytes, peak {peak_kb(['pbmtoepson', pbm])} KB")
-for name, opts in (("upright", []), ("turned 8-dot /P", ["/P"]), ("turned 24-dot /H", ["/H"])):
-    argv = [tasselin, msp, out] + opts
-    run(argv)
-    size = os.path.getsize(out)
-    same = os.path.join(work, "same")
-    with open(same, "wb") as f:
-        f.write(os.urandom(size))
-    ms, pbm_ms, cat_ms = median_ms([(argv, {}), (["pbmtoepson", pbm], {"stdout": out}),
-                                    (["cat", same], {"stdout": out})])
-    kb = peak_kb([tasselin, msp, os.path.join(work, "out2")] + opts)
-    print(f"tasselin {name:17} {ms:7.2f} ms  peak {kb} KB  {size} bytes  "
-          f"pbmtoepson {pbm_ms:6.2f} ms ({pbm_ms / ms:4.1f}x)  cat {cat_ms:5.2f} ms ({ms / cat_ms:4.2f}x)")
-small = os.path.join(work, "small.msp")
-with open(small, "wb") as f:
-    f.write(struct.pack("<16H", 0x6144, 0x4D6E, 8, 8, 1, 1, 0, 0, 0, 0, 0, 0, 0x6144 ^ 0x4D6E, 0, 0, 0) + b"\xff" * 8)
-print(f"bitmap {len(rows) // 1024} KB; tasselin on an 8 x 8 picture peaks at "
-      f"{peak_kb([tasselin, small, os.path.join(work, 'out3')])} KB")
+def check(ok, text):
+    print(("  ok      " if ok else "  MISSED  ") + text)
+    if not ok:
+        missed.append(text)
+
+out = os.path.join(work, "out")
+small_kb = peak_kb([tasselin, write_msp("small.msp", 8, 8, b"\xff" * 8), os.path.join(work, "small.prn")])
+print(f"tasselin on an 8 x 8 picture peaks at {small_kb} KB")
+
+layouts = (("upright", []), ("/P", ["/P"]), ("/P /D", ["/P", "/D"]), ("/H", ["/H"]), ("/H /D", ["/H", "/D"]))
+for side, rounds in ((4096, 21), (16384, 7)):
+    rows = chart(side, side, side)
+    msp = write_msp(f"picture{side}.msp", side, side, rows)
+    print(f"picture {side} x {side}: {len(rows) // 1024} KB bitmap; median of {rounds} interleaved runs")
+    for name, opts in layouts:
+        argv = [tasselin, msp, out] + opts
+        spawn(argv, None)
+        size = os.path.getsize(out)
+        same = os.path.join(work, "same")
+        with open(same, "wb") as f:
+            f.write(os.urandom(size))
+        ms, cat_ms = median_ms([(argv, None), (["cat", same], out)], rounds)
+        kb = peak_kb([tasselin, msp, os.path.join(work, "out2")] + opts)
+        os.remove(same)
+        print(f"tasselin {name:8} {ms:8.2f} ms  cat {cat_ms:8.2f} ms ({ms / cat_ms:4.2f}x)  "
+              f"{size} bytes  peak {kb} KB")
+        check(ms <= 1.5 * cat_ms, f"{side}^2 {name}: within 1.5 times cat ({ms / cat_ms:.2f}x)")
+        check(kb - len(rows) // 1024 <= CONSTANT_KB,
+              f"{side}^2 {name}: memory bitmap + {kb - len(rows) // 1024} KB")
+
+for w, h in ((640, 480), (1024, 768)):
+    rows = chart(w, h, w)
+    msp = write_msp(f"chart{w}.msp", w, h, rows)
+    pbm = write_pbm(f"chart{w}.pbm", w, h, rows)
+    ms, pbm_ms = median_ms([([tasselin, msp, out], None), (["pbmtoepson", pbm], out)], 201)
+    print(f"chart {w} x {h}: tasselin {ms:6.3f} ms  pbmtoepson {pbm_ms:6.3f} ms ({pbm_ms / ms:4.2f}x faster)")
+    check(pbm_ms >= 2 * ms, f"{w} x {h}: at least 2 times faster than pbmtoepson ({pbm_ms / ms:.2f}x)")
+
+if missed:
+    print(f"{len(missed)} target(s) missed")
+    sys.exit(1)
+print("all TASSELIN targets met")
 PY

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the MSP reader as a file and as a stream, and
-// prints every picture it accepts in every layout.
+// Feeds arbitrary bytes to the picture readers (MSP, PNG, PBM) as a file and
+// as a stream, and prints every picture they accept in every layout.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +8,13 @@
 
 #include "printer/layouts.h"
 #include "printer/msp_reader.h"
+#include "printer/picture_source.h"
 
 namespace {
 
-void print_all_layouts(const MspSource& source, uint8_t variant)
+void print_all_layouts(const PictureSource& source, uint8_t variant)
 {
-    const MspPicture picture{source.header.height, msp_row_bytes(source.header.width), source.bits.data()};
+    const MspPicture picture{source.height, source.row_bytes, source.rows()};
     for (int layout = 0; layout < 3; ++layout) {
         PrintSettings settings;
         settings.rotate_8dot = layout == 1;
@@ -33,17 +34,20 @@ void print_all_layouts(const MspSource& source, uint8_t variant)
 }
 
 // room_limit: the most memory the reader may set aside before reading.
-void read_and_print(FILE* file, size_t size, size_t room_limit, uint8_t variant)
+// packed: the bytes begin with the keys of a packed (version 2) MSP file.
+void read_and_print(FILE* file, size_t size, size_t room_limit, uint8_t variant, bool packed)
 {
-    MspSource source;
-    if (!read_msp_header(file, source)) {
-        if (size >= MSP_HEADER_SIZE) std::abort();
+    PictureSource source;
+    if (!open_picture(file, source) || !read_picture_header(source)) {
+        // every file of a header's length that is no PNG or PBM is an MSP file
+        if (size >= MSP_HEADER_SIZE && source.format == &MSP_FORMAT) std::abort();
         return;
     }
-    if (!reserve_msp_bitmap(source)) return;
+    if (!reserve_picture_bitmap(source)) return;
     if (source.bits.capacity() > room_limit) std::abort();  // more than the file justifies
-    bool complete = read_msp_bitmap(source);
-    if (complete != (size >= MSP_HEADER_SIZE + msp_bitmap_bytes(source.header))) std::abort();
+    const bool version1 = source.format == &MSP_FORMAT && !packed;
+    bool complete = read_picture_bitmap(source);
+    if (version1 && complete != (size >= MSP_HEADER_SIZE + source.height * source.row_bytes)) std::abort();
     if (complete) print_all_layouts(source, variant);
 }
 
@@ -52,11 +56,12 @@ void read_and_print(FILE* file, size_t size, size_t room_limit, uint8_t variant)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     uint8_t variant = size > 0 ? data[size - 1] : 0;
+    const bool packed = size >= 4 && data[0] == 'L' && data[1] == 'i' && data[2] == 'n' && data[3] == 'S';
     // As a stream of unknown length.
     if (size > 0) {
         FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb");
         if (stream) {
-            read_and_print(stream, size, 64 * 1024, variant);
+            read_and_print(stream, size, 64 * 1024, variant, packed);
             std::fclose(stream);
         }
     }
@@ -73,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         close(fd);
         return 0;
     }
-    read_and_print(file, size, size, variant);
+    read_and_print(file, size, size, variant, packed);
     std::fclose(file);
     return 0;
 }

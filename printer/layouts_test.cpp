@@ -286,6 +286,10 @@ TEST(RoundTrip, DecodedDotsAreThePictureTurnedAsTheLayoutSays)
     } cases[] = {
         {0, false, 64, 37}, {0, false, 8, 8},    {1, false, 40, 29}, {1, true, 72, 3},
         {2, false, 56, 31}, {2, true, 24, 17},   {2, false, 8, 1},   {1, false, 200, 64},
+        // wide enough for the vector paths, with ragged edges
+        {0, false, 264, 21}, {1, true, 136, 35}, {1, false, 392, 17}, {2, false, 640, 19},
+        {2, true, 208, 33},  {2, false, 200, 5},  {2, false, 400, 70}, {2, true, 392, 40},
+        {1, false, 1032, 67}, {0, false, 776, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("layout " + std::to_string(c.layout) + " single " + std::to_string(c.single) + " " +

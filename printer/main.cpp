@@ -12,6 +12,13 @@ int main(int argc, char** argv)
     if (answer_info_option(argc, argv, stdout))
         return std::fflush(stdout) == 0 ? 0 : 1;
     CommandLine line = parse_command_line(argc, argv);
+    for (const std::string& option : line.ignored)
+        std::fprintf(stderr, "tasselin: ignoring unknown option %s\n", option.c_str());
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "tasselin: %s\n", line.error.c_str());
+        std::fputs(USAGE_TEXT, stderr);
+        return 1;
+    }
     if (line.msp_name == nullptr) {
         std::fputs(USAGE_TEXT, stderr);
         return 1;
@@ -19,14 +26,14 @@ int main(int argc, char** argv)
     std::string message;
     int status;
     try {
-        status = print_msp(line.msp_name, line.output_name, line.settings, message);
+        if (line.preview_name)
+            status = preview_msp(line.msp_name, line.preview_name, line.settings, line.from_printer_file, message);
+        else
+            status = print_msp(line.msp_name, line.output_name, line.settings, message);
     } catch (const std::bad_alloc&) {
         message = "Out of memory";
         status = PRINT_OUT_OF_MEMORY;
     }
-    if (status != PRINT_OK) {
-        std::fputs(error_banner(message).c_str(), stdout);
-        std::fflush(stdout);
-    }
+    if (status != PRINT_OK) std::fputs(error_banner(message).c_str(), stderr);
     return status;
 }

@@ -1,24 +1,17 @@
-// Reads an MSP version 1 file for printing: the header first, the bitmap
-// later, never holding more memory than the header and the file's size justify.
+// Reads an MSP picture for printing: version 1 as stored, version 2 (rows
+// packed in runs) unpacked; never holding more memory than the header and
+// the file's size justify.
 #pragma once
 
-#include <cstdint>
-#include <cstdio>
-#include <vector>
-
 #include "msp/msp.h"
+#include "printer/picture_source.h"
 
-struct MspSource {
-    FILE* file = nullptr;
-    MspHeader header;
-    std::vector<uint8_t> bits;  // the bitmap, rows of msp_row_bytes(width)
-};
+// The keys of a version 2 file: "LinS".
+constexpr uint16_t MSP2_KEY1 = 0x694C;
+constexpr uint16_t MSP2_KEY2 = 0x536E;
 
-// Reads the 32-byte header; false when it is not all there.
-bool read_msp_header(FILE* file, MspSource& source);
-// Sets aside room for the bitmap: all of it, or what the rest of a regular
-// file can hold if that is less. False for an empty picture (height 0 or
-// width below 8) or when memory is short.
-bool reserve_msp_bitmap(MspSource& source);
-// Reads the whole bitmap; false when the file ends before it does.
-bool read_msp_bitmap(MspSource& source);
+extern const PictureFormat MSP_FORMAT;
+
+// Version 2 rows hold (width + 7) / 8 bytes, the pixels beyond the width paper;
+// version 1 rows width / 8, as they were saved.
+size_t msp_source_row_bytes(const MspHeader& header);

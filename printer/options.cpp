@@ -3,8 +3,9 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
-const char USAGE_TEXT[] = "Usage:\n TASSELIN mspfile [outfile] [/I /P /Sx /Lx /F0 /H /D]";
+const char USAGE_TEXT[] = "Usage:\n tasselin mspfile [outfile] [/I /P /Sx /Lx /F0 /H /D]\n";
 
 namespace {
 
@@ -45,28 +46,43 @@ bool is_option(const char* argument)
     return (argument[0] == '/' || argument[0] == '-') && std::strchr(argument + 1, '/') == nullptr;
 }
 
-void apply_option(const char* option, PrintSettings& settings)
+bool apply_option(const char* option, PrintSettings& settings)
 {
-    if (option[0] == '\0' || option[1] == '\0') return;
+    if (option[0] == '\0' || option[1] == '\0') return false;
     char letter = char(std::toupper(static_cast<unsigned char>(option[1])));
     for (const OptionLetter& entry : option_letters) {
         if (entry.letter != letter) continue;
         settings.*entry.setting = entry.takes_number ? option_number(option + 2) : int16_t(1);
-        return;
+        return true;
     }
+    return false;
 }
 
 CommandLine parse_command_line(int argc, const char* const* argv)
 {
+    static const char preview[] = "--preview=";
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
-        if (is_option(argument))
-            apply_option(argument, line.settings);
-        else if (line.msp_name == nullptr)
+        if (std::strncmp(argument, preview, sizeof preview - 1) == 0) {
+            line.preview_name = argument + sizeof preview - 1;
+            if (*line.preview_name == '\0') line.error = "--preview needs a file name";
+        } else if (std::strcmp(argument, "--from-printer-file") == 0) {
+            line.from_printer_file = true;
+        } else if (std::strcmp(argument, "-") != 0 && is_option(argument)) {
+            if (!apply_option(argument, line.settings)) line.ignored.push_back(argument);
+        } else if (line.msp_name == nullptr) {
             line.msp_name = argument;
-        else
+        } else if (!line.output_given) {
             line.output_name = argument;
+            line.output_given = true;
+        } else if (line.error.empty()) {
+            line.error = std::string("more than two file names (") + argument + ")";
+        }
     }
+    if (line.error.empty() && line.from_printer_file && line.preview_name == nullptr)
+        line.error = "--from-printer-file needs --preview=FILE.png";
+    if (line.error.empty() && line.preview_name != nullptr && line.output_given)
+        line.error = std::string("--preview writes no printer bytes, so no output name (") + line.output_name + ")";
     return line;
 }

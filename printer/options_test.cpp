@@ -59,12 +59,14 @@ TEST(Options, EachLetterAndValue)
     }
 }
 
-TEST(Options, UnknownLettersAndLoneSlashesAreIgnored)
+TEST(Options, UnknownLettersAndLoneSlashesAreIgnoredAndListed)
 {
-    CommandLine line = parse({"/X", "a.msp", "/", "-", "/?", "/Z9"});
+    CommandLine line = parse({"/X", "a.msp", "/", "/?", "/Z9", "-q"});
     EXPECT_STREQ("a.msp", line.msp_name);
     EXPECT_STREQ("PRN", line.output_name);
     EXPECT_TRUE(same(PrintSettings{}, line.settings));
+    EXPECT_EQ((std::vector<std::string>{"/X", "/", "/?", "/Z9", "-q"}), line.ignored);
+    EXPECT_EQ("", line.error);
 }
 
 TEST(Options, OptionsStandAnywhereAndLaterOnesWin)
@@ -79,18 +81,46 @@ TEST(Options, OptionsStandAnywhereAndLaterOnesWin)
     EXPECT_EQ(3, parse({"/S1", "a.msp", "/s3"}).settings.margin_spaces);
 }
 
-TEST(Names, TheLastOfSeveralOutputsWins)
+TEST(Names, ADashIsANameAndAThirdNameIsAnError)
 {
-    CommandLine line = parse({"a.msp", "b.prn", "c.prn"});
-    EXPECT_STREQ("a.msp", line.msp_name);
-    EXPECT_STREQ("c.prn", line.output_name);
+    CommandLine dashes = parse({"-", "/P", "-"});
+    EXPECT_STREQ("-", dashes.msp_name);
+    EXPECT_STREQ("-", dashes.output_name);
+    EXPECT_EQ("", dashes.error);
+    EXPECT_EQ("more than two file names (c.prn)", parse({"a.msp", "b.prn", "c.prn"}).error);
+}
+
+TEST(Names, PreviewAndPrinterFileOptions)
+{
+    struct Case {
+        std::vector<const char*> args;
+        const char* preview;
+        bool from_printer_file;
+        std::string error;
+    } cases[] = {
+        {{"--preview=out/p.png", "a.msp", "/P"}, "out/p.png", false, ""},
+        {{"a.prn", "--from-printer-file", "--preview=p.png"}, "p.png", true, ""},
+        {{"a.prn", "--from-printer-file"}, nullptr, true, "--from-printer-file needs --preview=FILE.png"},
+        {{"--preview=", "a.msp"}, "", false, "--preview needs a file name"},
+        {{"--preview=p.png", "a.msp", "b.prn"}, "p.png", false,
+         "--preview writes no printer bytes, so no output name (b.prn)"},
+    };
+    for (const Case& c : cases) {
+        CommandLine line = parse(c.args);
+        SCOPED_TRACE(c.error);
+        EXPECT_STREQ(c.preview, line.preview_name);
+        EXPECT_EQ(c.from_printer_file, line.from_printer_file);
+        EXPECT_EQ(c.error, line.error);
+        EXPECT_TRUE(line.ignored.empty());
+    }
 }
 
 TEST(Names, PathsWithASecondSlashAreNames)
 {
-    CommandLine line = parse({"/home/u/a.msp", "/tmp/out.prn", "/S2", "-x/y"});
+    CommandLine line = parse({"/home/u/a.msp", "/S2", "-x/y"});
     EXPECT_STREQ("/home/u/a.msp", line.msp_name);
     EXPECT_STREQ("-x/y", line.output_name);
+    EXPECT_STREQ("/tmp/out.prn", parse({"/home/u/a.msp", "/tmp/out.prn"}).output_name);
     EXPECT_EQ(2, line.settings.margin_spaces);
     EXPECT_TRUE(is_option("/P"));
     EXPECT_FALSE(is_option("/dev/stdout"));
@@ -105,5 +135,5 @@ TEST(Names, OnlyOptionsLeaveNoMspName)
 
 TEST(Usage, TextIsExact)
 {
-    EXPECT_EQ(std::string("Usage:\n TASSELIN mspfile [outfile] [/I /P /Sx /Lx /F0 /H /D]"), USAGE_TEXT);
+    EXPECT_EQ(std::string("Usage:\n tasselin mspfile [outfile] [/I /P /Sx /Lx /F0 /H /D]\n"), USAGE_TEXT);
 }

@@ -2,12 +2,16 @@
 // the output, read the bitmap, send it; each failure with its own status.
 #include "printer/print_msp.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
-#include "platform/dos/printer_device.h"
 #include "printer/layouts.h"
-#include "printer/msp_reader.h"
+#include "printer/picture_source.h"
+#include "printer/preview_page.h"
+#include "printer/preview_png.h"
+#include "printer/print_output.h"
 
 namespace {
 
@@ -15,31 +19,18 @@ struct OpenFile {
     FILE* file = nullptr;
     ~OpenFile()
     {
-        if (file) std::fclose(file);
+        if (file && file != stdin) std::fclose(file);
     }
 };
 
-struct OpenOutput {
-    PrinterOutput output;
-    bool open = false;
-    // Closing reports the spooler's verdict, so it is done explicitly on success.
-    bool close()
-    {
-        open = false;
-        return close_printer_output(output);
-    }
-    ~OpenOutput()
-    {
-        if (open) close_printer_output(output);
-    }
-};
+bool is_dash(const char* name) { return std::strcmp(name, "-") == 0; }
 
 // True when the name is an existing file that is the open picture itself:
-// creating it would empty the picture before it is read.
+// replacing it would lose the picture.
 bool is_same_file(FILE* file, const char* name)
 {
     struct stat input, output;
-    return fstat(fileno(file), &input) == 0 && stat(name, &output) == 0 &&
+    return fstat(fileno(file), &input) == 0 && S_ISREG(input.st_mode) && stat(name, &output) == 0 &&
            input.st_dev == output.st_dev && input.st_ino == output.st_ino;
 }
 
@@ -49,43 +40,150 @@ int fail(std::string& message, int status, const std::string& text)
     return status;
 }
 
+std::string with_reason(const std::string& text, const std::string& reason)
+{
+    return reason.empty() ? text : text + ": " + reason;
+}
+
+// Why a read stopped: the system's reason, the format's, or the file's end.
+std::string read_reason(const PictureSource& source, int error, const char* at_end)
+{
+    if (std::ferror(source.file) && error != 0) return std::strerror(error);
+    return source.reason.empty() ? at_end : source.reason;
+}
+
+// Opens the input and reads its header (status 1) and makes room for its
+// bitmap (status 2).
+int open_input(const char* name, OpenFile& input, PictureSource& source, std::string& message)
+{
+    const std::string cannot_open = std::string("Could not open ") + name;
+    errno = 0;
+    input.file = is_dash(name) ? stdin : std::fopen(name, "rb");
+    if (!input.file) return fail(message, PRINT_CANNOT_OPEN_MSP, with_reason(cannot_open, std::strerror(errno)));
+    if (!open_picture(input.file, source) || !read_picture_header(source))
+        return fail(message, PRINT_CANNOT_OPEN_MSP,
+                    with_reason(cannot_open, read_reason(source, errno, "it is too short to be a picture")));
+    if (!reserve_picture_bitmap(source)) {
+        if (source.height == 0 || source.row_bytes == 0)
+            return fail(message, PRINT_OUT_OF_MEMORY,
+                        "Out of memory: the picture in " + std::string(name) + " is empty (width " +
+                            std::to_string(source.width) + ", height " + std::to_string(source.height) + ")");
+        return fail(message, PRINT_OUT_OF_MEMORY, "Out of memory");
+    }
+    return PRINT_OK;
+}
+
+int read_bitmap(const char* name, PictureSource& source, std::string& message)
+{
+    errno = 0;
+    if (!read_picture_bitmap(source))
+        return fail(message, PRINT_READ_ERROR,
+                    "Error reading file " + std::string(name) + ": " +
+                        read_reason(source, errno, "it ends before the picture does"));
+    return PRINT_OK;
+}
+
+MspPicture picture_of(const PictureSource& source)
+{
+    return MspPicture{source.height, source.row_bytes, source.rows()};
+}
+
+// The whole of a printer file, for the preview.
+int read_printer_file(const char* name, std::vector<uint8_t>& bytes, std::string& message)
+{
+    OpenFile input;
+    errno = 0;
+    input.file = is_dash(name) ? stdin : std::fopen(name, "rb");
+    if (!input.file)
+        return fail(message, PRINT_CANNOT_OPEN_MSP,
+                    with_reason(std::string("Could not open ") + name, std::strerror(errno)));
+    uint8_t block[64 * 1024];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, input.file)) > 0) bytes.insert(bytes.end(), block, block + n);
+    if (std::ferror(input.file))
+        return fail(message, PRINT_READ_ERROR,
+                    "Error reading file " + std::string(name) + ": " + std::strerror(errno ? errno : EIO));
+    return PRINT_OK;
+}
+
 }  // namespace
 
 std::string error_banner(const std::string& message)
 {
-    return "\n\nError in KOVAL:\n\n" + message + "\n\n";
+    return "\n\nError in tasselin:\n\n" + message + "\n\n";
 }
 
 int print_msp(const char* msp_name, const char* output_name, const PrintSettings& settings,
               std::string& message)
 {
     OpenFile input;
-    input.file = std::fopen(msp_name, "rb");
-    MspSource source;
-    if (!input.file || !read_msp_header(input.file, source))
-        return fail(message, PRINT_CANNOT_OPEN_MSP, std::string("Could not open ") + msp_name);
+    PictureSource source;
+    if (int status = open_input(msp_name, input, source, message)) return status;
 
-    if (!reserve_msp_bitmap(source)) return fail(message, PRINT_OUT_OF_MEMORY, "Out of memory");
+    const std::string cannot_open_output = std::string("Could not open ") + output_name;
+    if (!is_dash(output_name) && !is_printer_device(output_name) && is_same_file(input.file, output_name))
+        return fail(message, PRINT_CANNOT_OPEN_OUTPUT, cannot_open_output + ": it is the MSP file itself\n");
+    PrintOutput output;
+    std::string reason;
+    if (!open_print_output(output_name, output, reason))
+        return fail(message, PRINT_CANNOT_OPEN_OUTPUT, with_reason(cannot_open_output, reason) + "\n");
 
-    const std::string cannot_open_output = std::string("Could not open ") + output_name + "\n";
-    if (!is_printer_device(output_name) && is_same_file(input.file, output_name))
-        return fail(message, PRINT_CANNOT_OPEN_OUTPUT,
-                    std::string("Could not open ") + output_name + ": it is the MSP file itself\n");
-    OpenOutput output;
-    if (!open_printer_output(output_name, output.output))
-        return fail(message, PRINT_CANNOT_OPEN_OUTPUT, cannot_open_output);
-    output.open = true;
-
-    if (!read_msp_bitmap(source)) return fail(message, PRINT_READ_ERROR, "Error reading file");
+    if (int status = read_bitmap(msp_name, source, message)) return status;
 
     PrinterStream stream;
-    stream.sink = [&output](const uint8_t* bytes, size_t n) {
-        return write_printer_output(output.output, bytes, n);
-    };
-    const MspPicture picture{source.header.height, msp_row_bytes(source.header.width),
-                             source.bits.data()};
-    send_picture(settings, picture, stream);
-    bool written = flush_stream(stream);
-    if (!output.close() || !written) return fail(message, PRINT_WRITE_ERROR, "Error writing file");
+    stream.sink = [&](const uint8_t* bytes, size_t n) { return write_print_output(output, bytes, n, reason); };
+    send_picture(settings, picture_of(source), stream);
+    const std::string cannot_write = "Error writing file " + std::string(output_name);
+    if (!flush_stream(stream)) return fail(message, PRINT_WRITE_ERROR, with_reason(cannot_write, reason));
+    if (!close_print_output(output, reason)) return fail(message, PRINT_WRITE_ERROR, with_reason(cannot_write, reason));
+    return PRINT_OK;
+}
+
+int preview_msp(const char* input_name, const char* preview_name, const PrintSettings& settings,
+                bool from_printer_file, std::string& message)
+{
+    std::vector<uint8_t> stream_bytes;
+    if (from_printer_file) {
+        if (int status = read_printer_file(input_name, stream_bytes, message)) return status;
+    } else {
+        OpenFile input;
+        PictureSource source;
+        if (int status = open_input(input_name, input, source, message)) return status;
+        if (int status = read_bitmap(input_name, source, message)) return status;
+        PrinterStream stream;
+        stream.sink = [&](const uint8_t* bytes, size_t n) {
+            stream_bytes.insert(stream_bytes.end(), bytes, bytes + n);
+            return true;
+        };
+        send_picture(settings, picture_of(source), stream);
+        flush_stream(stream);
+    }
+
+    PreviewPage page;
+    std::string reason;
+    if (!render_preview(stream_bytes.data(), stream_bytes.size(), page, reason))
+        return fail(message, PRINT_READ_ERROR, "Error reading file " + std::string(input_name) + ": " + reason);
+    stream_bytes = {};
+
+    const std::string cannot_open = std::string("Could not open ") + preview_name;
+    const std::string cannot_write = "Error writing file " + std::string(preview_name);
+    if (is_dash(preview_name)) {
+        if (!write_preview_png(stdout, page))
+            return fail(message, PRINT_WRITE_ERROR, with_reason(cannot_write, std::strerror(errno ? errno : EIO)));
+        return PRINT_OK;
+    }
+    PendingFile pending;
+    errno = 0;
+    if (!begin_replace(preview_name, pending))
+        return fail(message, PRINT_CANNOT_OPEN_OUTPUT,
+                    with_reason(cannot_open, errno ? std::strerror(errno) : "it is not a regular file") + "\n");
+    errno = 0;
+    if (!write_preview_png(pending.file, page)) {
+        int error = errno;
+        abandon_replace(pending);
+        return fail(message, PRINT_WRITE_ERROR, with_reason(cannot_write, std::strerror(error ? error : EIO)));
+    }
+    if (!commit_replace(pending, false))
+        return fail(message, PRINT_WRITE_ERROR, with_reason(cannot_write, std::strerror(errno ? errno : EIO)));
     return PRINT_OK;
 }

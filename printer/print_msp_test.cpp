@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,7 @@
 #include "msp/msp.h"
 #include "platform/dos/printer_device.h"
 #include "printer/layouts.h"
-#include "printer/msp_reader.h"
+#include "printer/picture_source.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +40,14 @@ protected:
         fs::remove_all(dir);
     }
     std::string path(const char* name) const { return (dir / name).string(); }
+    // The names in the folder, sorted: no temporary file may be left.
+    std::vector<std::string> listing() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     std::string write_file(const char* name, const Bytes& bytes) const
     {
@@ -94,33 +103,40 @@ TEST_F(PrintMsp, WritesThePrinterBytesAndSucceedsWithStatusZero)
 
 TEST_F(PrintMsp, FailuresBeforeTheOutputIsCreated)
 {
+    const std::string short_file = ": it is too short to be a picture";
     struct Case {
         const char* what;
         Bytes file;
         int status;
-        bool open_message;  // "Could not open NAME", else "Out of memory"
+        std::string after_name;  // the message is "Could not open NAME..." or "Out of memory..."
     } cases[] = {
-        {"empty file", {}, PRINT_CANNOT_OPEN_MSP, true},
-        {"short header", Bytes(31, 'D'), PRINT_CANNOT_OPEN_MSP, true},
-        {"height 0", msp(640, 0, 100), PRINT_OUT_OF_MEMORY, false},
-        {"width 7", msp(7, 10, 100), PRINT_OUT_OF_MEMORY, false},
-        {"width and height 0", msp(0, 0, 0), PRINT_OUT_OF_MEMORY, false},
+        {"empty file", {}, PRINT_CANNOT_OPEN_MSP, short_file},
+        {"short header", Bytes(31, 'D'), PRINT_CANNOT_OPEN_MSP, short_file},
+        {"height 0", msp(640, 0, 100), PRINT_OUT_OF_MEMORY, " is empty (width 640, height 0)"},
+        {"width 7", msp(7, 10, 100), PRINT_OUT_OF_MEMORY, " is empty (width 7, height 10)"},
+        {"width and height 0", msp(0, 0, 0), PRINT_OUT_OF_MEMORY, " is empty (width 0, height 0)"},
+        {"PBM header without a height", {'P', '4', '\n', '8', '\n'}, PRINT_CANNOT_OPEN_MSP,
+         ": not a valid PBM header"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string input = write_file("in.msp", c.file);
         std::string message;
         EXPECT_EQ(c.status, print(input, path("out.prn"), message));
-        EXPECT_EQ(c.open_message ? "Could not open " + input : std::string("Out of memory"), message);
-        EXPECT_FALSE(fs::exists(path("out.prn")));
+        if (c.status == PRINT_OUT_OF_MEMORY)
+            EXPECT_EQ("Out of memory: the picture in " + input + c.after_name, message);
+        else
+            EXPECT_EQ("Could not open " + input + c.after_name, message);
+        EXPECT_EQ((std::vector<std::string>{"in.msp"}), listing());
     }
     std::string message;
     EXPECT_EQ(PRINT_CANNOT_OPEN_MSP, print(path("missing.msp"), path("out.prn"), message));
-    EXPECT_EQ("Could not open " + path("missing.msp"), message);
+    EXPECT_EQ("Could not open " + path("missing.msp") + ": No such file or directory", message);
     EXPECT_EQ(PRINT_CANNOT_OPEN_MSP, print(dir.string(), path("out.prn"), message));
+    EXPECT_EQ("Could not open " + dir.string() + ": Is a directory", message);
 }
 
-TEST_F(PrintMsp, ShortBitmapsAreReadErrorsAfterTheOutputIsCreated)
+TEST_F(PrintMsp, ShortBitmapsAreReadErrorsThatKeepTheOldOutput)
 {
     struct Case {
         const char* what;
@@ -134,11 +150,18 @@ TEST_F(PrintMsp, ShortBitmapsAreReadErrorsAfterTheOutputIsCreated)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string input = write_file("in.msp", c.file);
-        std::string message;
-        EXPECT_EQ(PRINT_READ_ERROR, print(input, path("out.prn"), message));
-        EXPECT_EQ("Error reading file", message);
-        EXPECT_TRUE(fs::exists(path("out.prn")));
-        EXPECT_EQ(0u, fs::file_size(path("out.prn")));
+        for (bool old_output : {false, true}) {
+            if (old_output) write_file("out.prn", {'o', 'l', 'd'});
+            std::string message;
+            EXPECT_EQ(PRINT_READ_ERROR, print(input, path("out.prn"), message));
+            EXPECT_EQ("Error reading file " + input + ": it ends before the picture does", message);
+            if (old_output) {
+                EXPECT_EQ((Bytes{'o', 'l', 'd'}), read_file(path("out.prn")));
+                EXPECT_EQ((std::vector<std::string>{"in.msp", "out.prn"}), listing());
+            } else {
+                EXPECT_EQ((std::vector<std::string>{"in.msp"}), listing());
+            }
+        }
         fs::remove(path("out.prn"));
     }
 }
@@ -148,11 +171,33 @@ TEST_F(PrintMsp, OutputsThatCannotBeCreated)
     std::string input = write_file("in.msp", msp(8, 8, 8));
     write_file("plain", {1});
     fs::create_directories(path("sub"));
-    for (std::string output : {path("no/such/dir/x.prn"), path("plain/x.prn"), path("sub"), std::string("")}) {
+    struct Case {
+        std::string output;
+        const char* reason;
+    } cases[] = {
+        {path("no/such/dir/x.prn"), "No such file or directory"},
+        {path("plain/x.prn"), "Not a directory"},
+        {path("sub"), "Is a directory"},
+        {"", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
         std::string message;
-        EXPECT_EQ(PRINT_CANNOT_OPEN_OUTPUT, print(input, output, message)) << output;
-        EXPECT_EQ("Could not open " + output + "\n", message);
+        EXPECT_EQ(PRINT_CANNOT_OPEN_OUTPUT, print(input, c.output, message)) << c.output;
+        EXPECT_EQ("Could not open " + c.output + ": " + c.reason + "\n", message);
     }
+}
+
+TEST_F(PrintMsp, ARegularOutputIsReplacedWholeKeepingItsMode)
+{
+    Bytes file = msp(64, 30, 240, 0x3C);
+    std::string input = write_file("in.msp", file);
+    write_file("out.prn", Bytes(100000, 'x'));
+    fs::permissions(path("out.prn"), fs::perms(0640));
+    std::string message;
+    EXPECT_EQ(PRINT_OK, print(input, path("out.prn"), message));
+    EXPECT_EQ(expected_stream(file, PrintSettings{}), read_file(path("out.prn")));
+    EXPECT_EQ(fs::perms(0640), fs::status(path("out.prn")).permissions() & fs::perms::all);
+    EXPECT_EQ((std::vector<std::string>{"in.msp", "out.prn"}), listing());
 }
 
 TEST_F(PrintMsp, TheInputAsOutputIsRefusedAndLeftIntact)
@@ -174,7 +219,7 @@ TEST_F(PrintMsp, AFailedWriteIsAWriteError)
     std::string input = write_file("in.msp", msp(640, 200, 16000));
     std::string message;
     EXPECT_EQ(PRINT_WRITE_ERROR, print(input, "/dev/full", message));
-    EXPECT_EQ("Error writing file", message);
+    EXPECT_EQ("Error writing file /dev/full: No space left on device", message);
 }
 
 TEST_F(PrintMsp, PrinterDeviceGoesToTheSpooler)
@@ -197,17 +242,18 @@ TEST_F(PrintMsp, SpoolerFailures)
     std::string message;
     spooler_command = {"suite-test-no-such-spooler"};
     EXPECT_EQ(PRINT_CANNOT_OPEN_OUTPUT, print(input, "PRN", message));
-    EXPECT_EQ("Could not open PRN\n", message);
+    EXPECT_EQ("Could not open PRN: printing needs the lp command (Debian's cups-client)\n", message);
     spooler_command = {"false"};  // reports failure
     EXPECT_EQ(PRINT_WRITE_ERROR, print(input, "lpt1", message));
-    EXPECT_EQ("Error writing file", message);
+    EXPECT_EQ("Error writing file lpt1: the print spooler reported a failure", message);
     spooler_command = {"true"};  // ends without reading: the writes fail
     EXPECT_EQ(PRINT_WRITE_ERROR, print(input, "prn", message));
+    EXPECT_EQ("Error writing file prn: Broken pipe", message);
 }
 
 TEST(ErrorBanner, SurroundsTheMessage)
 {
-    EXPECT_EQ("\n\nError in KOVAL:\n\nOut of memory\n\n", error_banner("Out of memory"));
+    EXPECT_EQ("\n\nError in tasselin:\n\nOut of memory\n\n", error_banner("Out of memory"));
 }
 
 TEST(MspReader, RoomNeverExceedsWhatTheFileHolds)
@@ -218,11 +264,12 @@ TEST(MspReader, RoomNeverExceedsWhatTheFileHolds)
     FILE* f = std::tmpfile();
     std::fwrite(file.data(), 1, file.size(), f);
     std::rewind(f);
-    MspSource source;
-    ASSERT_TRUE(read_msp_header(f, source));
-    ASSERT_TRUE(reserve_msp_bitmap(source));
+    PictureSource source;
+    ASSERT_TRUE(open_picture(f, source));
+    ASSERT_TRUE(read_picture_header(source));
+    ASSERT_TRUE(reserve_picture_bitmap(source));
     EXPECT_LE(source.bits.capacity(), 100u);
-    EXPECT_FALSE(read_msp_bitmap(source));
+    EXPECT_FALSE(read_picture_bitmap(source));
     EXPECT_EQ(100u, source.bits.size());
     std::fclose(f);
 }
@@ -233,11 +280,12 @@ TEST(MspReader, StreamsOfUnknownSizeGrowOnlyAsBytesArrive)
     encode_msp_header(make_msp_header(65535, 65535), file.data());
     file.resize(MSP_HEADER_SIZE + 300000, 0x42);
     FILE* f = fmemopen(file.data(), file.size(), "rb");
-    MspSource source;
-    ASSERT_TRUE(read_msp_header(f, source));
-    ASSERT_TRUE(reserve_msp_bitmap(source));
+    PictureSource source;
+    ASSERT_TRUE(open_picture(f, source));
+    ASSERT_TRUE(read_picture_header(source));
+    ASSERT_TRUE(reserve_picture_bitmap(source));
     EXPECT_LE(source.bits.capacity(), 64u * 1024);
-    EXPECT_FALSE(read_msp_bitmap(source));
+    EXPECT_FALSE(read_picture_bitmap(source));
     EXPECT_EQ(300000u, source.bits.size());
     EXPECT_LE(source.bits.capacity(), 2u * 300000 + 64 * 1024);
     std::fclose(f);

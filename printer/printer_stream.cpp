@@ -4,7 +4,7 @@
 #include <cstring>
 
 namespace {
-constexpr size_t BLOCK = 64 * 1024;
+constexpr size_t BLOCK = 256 * 1024;
 }
 
 bool flush_stream(PrinterStream& stream)

@@ -4,10 +4,11 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libvterm-dev libpng-dev
+  libsdl2-dev libvterm-dev libpng-dev libchafa-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth tmux python3 strace
-  dpkg-dev mandoc man-db time
+  xvfb xauth tmux python3 strace xterm imagemagick libsixel-bin xdotool
+  kitty libgl1-mesa-dri fonts-dejavu-core
+  dpkg-dev mandoc man-db time netpbm
 )
 case "${1:-}" in
   --bench) packages+=(netpbm gnuplot-nox bc qalc hyperfine python3-scipy) ;;

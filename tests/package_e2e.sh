@@ -44,7 +44,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = peltrane-suite ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version"
 depends="$(field Depends)"
-for lib in libsdl2-2.0-0 libvterm0 libpng16-16; do
+for lib in libsdl2-2.0-0 libvterm0 libpng16-16 libchafa0; do
   [[ ", $depends," == *", $lib"[,\ ]* ]] || fail "Depends lacks $lib: $depends"
 done
 [[ "$(field Suggests)" == *cups-client* ]] || fail "Suggests: $(field Suggests)"

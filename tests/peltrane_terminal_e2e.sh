@@ -90,8 +90,8 @@ TITLEG:South
 3,4:1991
 DATA
 
-start "" sales.me
-check "without a window it says where the keys come from" \
+start PELTRANE_MONITOR=offscreen sales.me
+check "offscreen it says where the keys come from" \
     'for _ in $(seq 100); do grep -q "keys come from this terminal" err.txt 2>/dev/null && break; sleep 0.1; done; [ "$(wc -l <err.txt)" = 1 ]'
 tmux -S "$server" send-keys v s l 3 x m m
 sleep 0.3
@@ -112,6 +112,7 @@ check "with status 0" '[ "$(cat status.txt)" = 0 ]'
 start "" sales.me
 sleep 0.5
 tmux -S "$server" send-keys F 1 o u t . m s p Enter Escape
+for _ in $(seq 100); do [ -s out.msp ] && break; sleep 0.1; done
 sleep 0.3
 tmux -S "$server" send-keys C-c
 check "Ctrl-C ends it" 'finished'

@@ -20,7 +20,8 @@ fail() {
 with=()
 
 # run EXPECTED_STATUS EXPECTED_MESSAGE ARGS...: the message ("" for none) is
-# expected inside the error banner on stdout, byte for byte.
+# expected inside the error banner on stderr, byte for byte, and nothing at
+# all on stdout.
 run() {
   local status="$1" message="$2"
   shift 2
@@ -28,15 +29,23 @@ run() {
   local got=$?
   [ "$got" -eq "$status" ] || fail "tasselin $* exited $got, expected $status"
   if [ -z "$message" ]; then
-    : >expected.stdout
+    : >expected.stderr
   else
-    printf '\n\nError in KOVAL:\n\n%s\n\n' "$message" >expected.stdout
+    printf '\n\nError in tasselin:\n\n%s\n\n' "$message" >expected.stderr
   fi
-  cmp -s expected.stdout stdout || fail "tasselin $*: stdout was $(od -c stdout | head -5)"
+  cmp -s expected.stderr stderr || fail "tasselin $*: stderr was $(od -c stderr | head -5)"
+  [ -s stdout ] && fail "tasselin $*: stdout not empty"
+}
+
+# no_temporaries: the folder holds no temporary file of a replaced output.
+no_temporaries() {
+  local left
+  left="$(find . -maxdepth 2 -name '.*.??????' | head -3)"
+  [ -z "$left" ] || fail "$1: temporary files left: $left"
 }
 
 # Printer bytes of each layout and option set.
-for picture in random cga black ones; do
+for picture in random cga black ones wide; do
   for case in "default:" "P:/P" "H:/H" "PD:/P /D" "HD:-h -d" "S0F0:/S0 /F0" "IL24S2:/I /l24 /s2"; do
     tag="${case%%:*}"
     read -r -a opts <<<"${case#*:}"
@@ -45,28 +54,48 @@ for picture in random cga black ones; do
   done
 done
 
-# Options before, between and after the names; /H wins over /P; /X ignored.
+# Options before, between and after the names; /H wins over /P; an unknown
+# option is ignored with a warning.
 run 0 "" /H random.msp before.prn
-run 0 "" random.msp /X between.prn /P /h
+run 0 "" random.msp between.prn /P /h
 run 0 "" random.msp after.prn -H
 cmp -s before.prn random.H.expected || fail "/H before the names"
 cmp -s between.prn random.H.expected || fail "/H between the names"
 cmp -s after.prn random.H.expected || fail "-H after the names"
-# Three names: the last is the output. Absolute paths are names.
-run 0 "" random.msp b.prn c.prn
-[ -e b.prn ] && fail "three names: b.prn was written"
-cmp -s c.prn random.default.expected || fail "three names: c.prn"
+"$TASSELIN" random.msp /X unknown.prn /H -q >stdout 2>stderr </dev/null || fail "unknown options: status $?"
+printf 'tasselin: ignoring unknown option /X\ntasselin: ignoring unknown option -q\n' | cmp -s - stderr ||
+  fail "unknown options: stderr was $(cat stderr)"
+[ -s stdout ] && fail "unknown options: stdout not empty"
+cmp -s unknown.prn random.H.expected || fail "unknown options: printer bytes"
 run 0 "" "$work/random.msp" "$work/abs.prn" /P
 cmp -s abs.prn random.P.expected || fail "absolute paths"
 
-# Usage: no arguments, or only options.
-for args in "" "/P /S3"; do
+# "-" reads standard input and writes standard output; the bytes are the same.
+"$TASSELIN" - - /P <random.msp >stdout 2>stderr || fail "- -: status $?"
+cmp -s stdout random.P.expected || fail "- -: printer bytes"
+[ -s stderr ] && fail "- -: stderr not empty"
+cat random.msp | "$TASSELIN" - piped.prn /H -d 2>stderr || fail "- from a pipe: status $?"
+cmp -s piped.prn random.HD.expected || fail "- from a pipe: printer bytes"
+"$TASSELIN" random.msp /dev/stdout >redirected.prn 2>stderr /S0 /F0 || fail "/dev/stdout: status $?"
+cmp -s redirected.prn random.S0F0.expected || fail "/dev/stdout: printer bytes"
+"$TASSELIN" missing.msp /dev/stdout >redirected.prn 2>stderr
+[ $? -eq 1 ] || fail "error with /dev/stdout: status"
+[ -s redirected.prn ] && fail "an error went into the printer stream"
+printf '\n\nError in tasselin:\n\nCould not open missing.msp: No such file or directory\n\n' | cmp -s - stderr ||
+  fail "error with /dev/stdout: stderr was $(cat stderr)"
+
+# Usage: no arguments, only options, or three names (nothing written).
+usage='Usage:\n tasselin mspfile [outfile] [/I /P /Sx /Lx /F0 /H /D]\n'
+for case in ":" "/P /S3:" "random.msp b.prn c.prn:tasselin: more than two file names (c.prn)\n"; do
+  args="${case%%:*}"
   # shellcheck disable=SC2086
   "$TASSELIN" $args >stdout 2>stderr </dev/null
   [ $? -eq 1 ] || fail "usage ($args): status"
-  printf 'Usage:\n TASSELIN mspfile [outfile] [/I /P /Sx /Lx /F0 /H /D]' | cmp -s - stderr || fail "usage ($args): text"
+  # shellcheck disable=SC2059
+  printf "${case#*:}$usage" | cmp -s - stderr || fail "usage ($args): text was $(cat stderr)"
   [ -s stdout ] && fail "usage ($args): stdout not empty"
 done
+[ -e b.prn ] || [ -e c.prn ] && fail "three names: an output was written"
 
 # Error exits.
 head -c 20 random.msp >short-header.msp
@@ -78,26 +107,48 @@ open('width7.msp','wb').write(msp_bytes(7, 10, bytes(10)))
 open('huge.msp','wb').write(msp_bytes(65535, 65535, bytes(4000)))
 open('short.msp','wb').write(msp_bytes(640, 200, bytes(15999)))
 "
-run 1 "Could not open missing.msp" missing.msp out.prn
-run 1 "Could not open short-header.msp" short-header.msp out.prn
-rm -f out.prn
-run 2 "Out of memory" height0.msp out.prn
-run 2 "Out of memory" width7.msp out.prn
-[ -e out.prn ] && fail "out of memory: the output was created"
-run 3 "Could not open nodir/out.prn"$'\n' random.msp nodir/out.prn
-run 3 "Could not open $work"$'\n' random.msp "$work"
+# Every failure keeps the old output as it was and leaves no temporary file.
+printf 'old printer bytes' >old.prn
+keep_old() {
+  cmp -s old.prn out.prn || fail "$1: the old output was changed"
+  no_temporaries "$1"
+}
+cp old.prn out.prn
+run 1 "Could not open missing.msp: No such file or directory" missing.msp out.prn
+keep_old "missing MSP file"
+run 1 "Could not open short-header.msp: it is too short to be a picture" short-header.msp out.prn
+keep_old "short header"
+run 2 "Out of memory: the picture in height0.msp is empty (width 640, height 0)" height0.msp out.prn
+keep_old "height 0"
+run 2 "Out of memory: the picture in width7.msp is empty (width 7, height 10)" width7.msp out.prn
+keep_old "width 7"
+run 4 "Error reading file short.msp: it ends before the picture does" short.msp out.prn
+keep_old "read error"
+run 4 "Error reading file huge.msp: it ends before the picture does" huge.msp out.prn
+keep_old "huge header"
+rm out.prn
+run 4 "Error reading file short.msp: it ends before the picture does" short.msp out.prn
+[ -e out.prn ] && fail "read error: an output was created"
+run 3 "Could not open nodir/out.prn: No such file or directory"$'\n' random.msp nodir/out.prn
+run 3 "Could not open $work: Is a directory"$'\n' random.msp "$work"
 cp random.msp keep.msp
 run 3 "Could not open keep.msp: it is the MSP file itself"$'\n' keep.msp keep.msp
 cmp -s keep.msp random.msp || fail "output = input destroyed the input"
-run 4 "Error reading file" short.msp out.prn
-[ -e out.prn ] && [ ! -s out.prn ] || fail "read error: the output should exist and be empty"
-run 4 "Error reading file" huge.msp out.prn
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  # A folder the user may not write in: the old file there stays.
+  mkdir locked && cp old.prn locked/out.prn && chmod 755 locked && chmod 666 locked/out.prn
+  chmod o+x "$work"
+  with=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  run 3 "Could not open locked/out.prn: Permission denied"$'\n' random.msp locked/out.prn
+  with=()
+  cmp -s old.prn locked/out.prn || fail "read-only folder: the old output was changed"
+fi
 # A header claiming 65535 x 65535 costs no more memory than the file holds.
 if [ -x /usr/bin/time ]; then
-  /usr/bin/time -f %M -o rss "$TASSELIN" huge.msp out.prn >stdout </dev/null
+  /usr/bin/time -f %M -o rss "$TASSELIN" huge.msp out.prn >stdout 2>stderr </dev/null
   [ "$(tail -n 1 rss)" -lt 20000 ] || fail "huge header used $(tail -n 1 rss) KB"
 fi
-run 5 "Error writing file" random.msp /dev/full
+run 5 "Error writing file /dev/full: No space left on device" random.msp /dev/full
 
 # The printer device goes to "lp -o raw" on the spooler's standard input.
 mkdir fakebin
@@ -119,10 +170,11 @@ done
 run 0 "" random.msp
 cmp -s lp.bytes random.default.expected || fail "default output PRN"
 with=(env PATH="$work/fakebin:$PATH" FAKE_LP_STATUS=1)
-run 5 "Error writing file" random.msp PRN
+run 5 "Error writing file PRN: the print spooler reported a failure" random.msp PRN
 mkdir emptybin
 with=(env PATH="$work/emptybin")
-run 3 "Could not open LPT1:"$'\n' random.msp LPT1:
+run 3 "Could not open LPT1:: printing needs the lp command (Debian's cups-client)"$'\n' random.msp LPT1:
+with=()
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

@@ -63,6 +63,7 @@ if __name__ == "__main__":
         "cga": (640, 200, bytes([0xFF]) * 16000),
         "black": (24, 9, bytes(27)),
         "ones": (16, 3, bytes([0xE5, 0x1A] * 3)),
+        "wide": (264, 37, bytes(rnd.randrange(256) for _ in range(33 * 37))),
     }
     for name, (w, h, bits) in pictures.items():
         open(f"{d}/{name}.msp", "wb").write(msp_bytes(w, h, bits))

@@ -21,8 +21,10 @@ constexpr const char usage_text[] =
     "D data layout, K key, F files, X exchange, M hide menu, Q quit.\n"
     "\n"
     "FG_DISPLAY chooses the display mode (default VGA12). Without DISPLAY or\n"
-    "WAYLAND_DISPLAY the chart is drawn offscreen and keys come from the\n"
-    "terminal, or from the script only when standard input is not a terminal.\n"
+    "WAYLAND_DISPLAY the chart is drawn in the terminal when standard input and\n"
+    "output are one; otherwise offscreen, keys coming from the terminal, or from\n"
+    "the script only when standard input is not a terminal.\n"
+    "PELTRANE_MONITOR=window|terminal|offscreen forces where it is shown.\n"
     "\n"
     "Exit status: 0 after Q, 1 after a fatal error.\n"
     "The manual page peltrane(1) describes the keys, menus and file formats.\n";

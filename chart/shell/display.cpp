@@ -2,6 +2,8 @@
 // Ctrl-Break handler.
 #include "chart/shell/display.h"
 
+#include <cstdlib>
+
 #include "chart/screen/fatal.h"
 #include "chart/screen/geometry.h"
 #include "chart/screen/window.h"
@@ -10,6 +12,7 @@
 #include "chart/shell/menus.h"
 #include "chart/shell/title_editor.h"
 #include "platform/graphics/break.h"
+#include "platform/graphics/monitor.h"
 
 namespace {
 
@@ -49,6 +52,8 @@ void break_handler()
 
 void start_display()
 {
+    if (!monitor_choose(std::getenv("PELTRANE_MONITOR")))
+        fatal_error("PELTRANE_MONITOR must be window, terminal or offscreen");
     if (!graphics_init())
         fatal_error(display_failed);
 

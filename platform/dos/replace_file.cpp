@@ -1,6 +1,8 @@
 // Temporary file beside the target, renamed over it when complete.
 #include "platform/dos/replace_file.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +165,26 @@ void remove_temporary(const std::string& temporary)
     errno = saved_errno;
 }
 
+// Swaps the new file with an old regular file in one step and removes the old
+// one. ext4 flushes a file renamed over another to disk at once (the safety
+// net for programs that do not sync); bytes that need no sync are spared
+// that cost. False, nothing changed, when there is no old regular file to
+// swap with or the file system cannot swap.
+bool exchange_with_old(const PendingFile& pending)
+{
+    const char* temporary = pending.temporary.c_str();
+    const char* target = pending.target.c_str();
+    if (renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_EXCHANGE) != 0) return false;
+    struct stat old;
+    if (lstat(temporary, &old) == 0 && S_ISREG(old.st_mode)) {
+        unlink(temporary);
+        return true;
+    }
+    // Something other than a file took the old one's place meanwhile: put it back.
+    renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_EXCHANGE);
+    return false;
+}
+
 }  // namespace
 
 bool begin_replace(const char* target, PendingFile& pending)
@@ -203,7 +225,7 @@ bool begin_replace(const char* target, PendingFile& pending)
     return true;
 }
 
-bool commit_replace(PendingFile& pending)
+bool commit_replace(PendingFile& pending, bool sync_to_disk)
 {
     if (pending.file == nullptr) {
         errno = EBADF;
@@ -213,13 +235,17 @@ bool commit_replace(PendingFile& pending)
     pending.file = nullptr;
     int fd = fileno(file);
     bool ok = std::fflush(file) == 0 && keep_owner(fd, pending.target) &&
-              fchmod(fd, file_mode(pending.target)) == 0 && fsync(fd) == 0;
+              fchmod(fd, file_mode(pending.target)) == 0 && (!sync_to_disk || fsync(fd) == 0);
     int saved_errno = errno;
     if (std::fclose(file) != 0) {
         if (ok) saved_errno = errno;
         ok = false;
     }
     errno = saved_errno;
+    if (ok && !sync_to_disk && exchange_with_old(pending)) {
+        disarm_cleanup();
+        return true;
+    }
     if (ok && std::rename(pending.temporary.c_str(), pending.target.c_str()) == 0) {
         disarm_cleanup();
         return true;

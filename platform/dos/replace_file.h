@@ -26,8 +26,10 @@ bool begin_replace(const char* target, PendingFile& pending);
 // Flushes, syncs, closes and renames over the target; false (and the
 // temporary file removed, the target untouched) when any of that fails. A new
 // file gets the usual permissions (0666 less the umask), a replaced one keeps
-// its own, and, when root saves, its owner and group.
-bool commit_replace(PendingFile& pending);
+// its own, and, when root saves, its owner and group. Bytes that can be made
+// again may skip the sync to disk (sync_to_disk false): the new file then
+// takes the old one's place by a swap, which never shows a part-written file.
+bool commit_replace(PendingFile& pending, bool sync_to_disk = true);
 // Closes and removes the temporary file; the target stays as it was.
 void abandon_replace(PendingFile& pending);
 

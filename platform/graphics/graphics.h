@@ -55,7 +55,8 @@ const DisplayMode* find_display_mode(const char* name);
 
 // Opens the display chosen by FG_DISPLAY (unset: VGA12). Nonzero on success.
 // The screen starts cleared to colour 0. In a window when a window system
-// answers, else offscreen (keys from the terminal when stdin is one).
+// answers, else in the terminal when stdin and stdout are one, else offscreen
+// (keys from the terminal when stdin is one); monitor_choose forces one.
 int graphics_init();
 // Back to text mode: closes the window, if any. Safe to call more than once.
 void graphics_term();

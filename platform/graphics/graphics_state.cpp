@@ -1,7 +1,9 @@
 // Opening and closing the graphics screen, and the state it sets.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/graphics/font_data.h"
@@ -24,7 +26,10 @@ namespace {
 
 const Monitor* opened = nullptr;
 const Monitor* override_monitor = nullptr;
+const Monitor* chosen_monitor = nullptr;
 bool headless = false;
+
+const Monitor* const choosable[] = {&window_monitor, &terminal_monitor, &offscreen_monitor};
 
 const unsigned char* font_of_height(int height)
 {
@@ -42,8 +47,21 @@ const Monitor* open_monitor(const DisplayMode& mode)
         return override_monitor->open(mode, why) ? override_monitor : nullptr;
     if (headless)
         return headless_monitor.open(mode, why) ? &headless_monitor : nullptr;
+    if (chosen_monitor) {
+        if (chosen_monitor->open(mode, why))
+            return chosen_monitor;
+        // The user asked for this one: no other in its place, and not the
+        // display-mode message that a failed start otherwise brings.
+        std::fprintf(stderr, "%s: cannot show the %s monitor: %s\n", program_invocation_short_name,
+                     chosen_monitor->name, why.c_str());
+        std::exit(1);
+    }
     if (window_monitor.open(mode, why))
         return &window_monitor;
+    // The picture in the terminal, when keys and picture can both go there.
+    std::string terminal_why;
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && terminal_monitor.open(mode, terminal_why))
+        return &terminal_monitor;
     // Offscreen tells the user why there is no window.
     return offscreen_monitor.open(mode, why) ? &offscreen_monitor : nullptr;
 }
@@ -123,4 +141,15 @@ const Monitor* current_monitor()
 void monitor_override(const Monitor* monitor)
 {
     override_monitor = monitor;
+}
+
+bool monitor_choose(const char* name)
+{
+    chosen_monitor = nullptr;
+    if (!name || !*name)
+        return true;
+    for (const Monitor* m : choosable)
+        if (std::strcmp(m->name, name) == 0)
+            chosen_monitor = m;
+    return chosen_monitor != nullptr;
 }

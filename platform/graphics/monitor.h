@@ -1,6 +1,7 @@
 // The monitor: where the framebuffer is shown and where keys come from.
-// Two variants, a window (monitor_sdl.cpp) and offscreen (monitor_offscreen.cpp);
-// graphics_init picks one, and tests put a fake of their own in its place.
+// Three variants, a window (monitor_sdl.cpp), the terminal (monitor_terminal.cpp)
+// and offscreen (monitor_offscreen.cpp); graphics_init picks one, and tests put
+// a fake of their own in its place.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +24,18 @@ struct Monitor {
 };
 
 extern const Monitor window_monitor;
+extern const Monitor terminal_monitor;
 extern const Monitor offscreen_monitor;
 
 // The monitor graphics_init opened, or null while graphics is off.
 const Monitor* current_monitor();
 // Makes graphics_init use this monitor instead of choosing one (null: choose).
 void monitor_override(const Monitor* monitor);
+// Makes graphics_init open the monitor of this name ("window", "terminal",
+// "offscreen") and no other; null or empty: the first that works of the window,
+// the terminal (standard input and output both one) and offscreen. False for
+// an unknown name.
+bool monitor_choose(const char* name);
 
 // The window monitor's picture, for tests. Which framebuffer pixel window
 // pixel (x, y), counted from the top left of a width x height window, shows;

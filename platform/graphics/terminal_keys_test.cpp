@@ -15,6 +15,7 @@
 #include "platform/graphics/break.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/keyboard.h"
+#include "platform/graphics/monitor.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void term_and_chain()
     unsetenv("WAYLAND_DISPLAY");
     setenv("FG_DISPLAY", "VGA12", 1);
     graphics_headless(false);
+    monitor_choose("offscreen");  // the terminal monitor has tests of its own
     if (!graphics_init())
         _exit(3);
     if (with_break_handler)
@@ -112,7 +114,7 @@ protected:
 TEST_F(TerminalKeysTest, KeysComeRawOneAtATimeAndTheTerminalIsRestored)
 {
     start(false, 8);
-    EXPECT_NE(output_.find("no window system, drawing offscreen; keys come from this terminal"),
+    EXPECT_NE(output_.find(", drawing offscreen; keys come from this terminal"),
               std::string::npos) << output_;
     type("a\r\x7f\t");
     type("\x1b[A");           // an arrow

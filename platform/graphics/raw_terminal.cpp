@@ -1,0 +1,299 @@
+// The terminal on standard input as a keyboard, raw, with the terminal put
+// back on every way out.
+#include "platform/graphics/raw_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/graphics/key_text.h"
+#include "platform/graphics/keyboard.h"
+
+namespace {
+
+struct termios saved_terminal;
+volatile sig_atomic_t terminal_raw = 0;
+bool exit_hook = false;
+
+// The bytes written on leaving and entering, in fixed buffers: signal
+// handlers write them.
+char leave_bytes[8192];
+size_t leave_length = 0;
+char enter_bytes[256];
+size_t enter_length = 0;
+
+// SIGWINCH wakes the key wait through this pipe.
+int resize_pipe[2] = {-1, -1};
+
+const int ending_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+bool handled[sizeof ending_signals / sizeof *ending_signals];
+
+void write_all(const char* bytes, size_t length)
+{
+    while (length > 0) {
+        ssize_t n = write(STDOUT_FILENO, bytes, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        bytes += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void restore_terminal()
+{
+    if (terminal_raw) {
+        write_all(leave_bytes, leave_length);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
+        terminal_raw = 0;
+    }
+}
+
+void make_raw()
+{
+    struct termios raw = saved_terminal;
+    raw.c_lflag &= ~(ICANON | ECHO | IEXTEN);  // ISIG stays: Ctrl+C is Ctrl-Break
+    raw.c_iflag &= ~(ICRNL | INLCR | IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) {  // keys typed ahead are kept
+        terminal_raw = 1;
+        write_all(enter_bytes, enter_length);
+    }
+}
+
+void set_action(int sig, void (*action)(int))
+{
+    struct sigaction sa {};
+    sa.sa_handler = action;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+}
+
+// A signal that ends the process: terminal back, then the default action.
+extern "C" void on_ending_signal(int sig)
+{
+    restore_terminal();
+    set_action(sig, SIG_DFL);
+    raise(sig);
+}
+
+// Ctrl+Z: terminal back while stopped, raw again when continued.
+extern "C" void on_stop(int)
+{
+    int saved_errno = errno;
+    restore_terminal();
+    set_action(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);  // stopped here until continued
+    set_action(SIGTSTP, on_stop);
+    make_raw();
+    if (resize_pipe[1] >= 0)  // the picture is drawn again: the terminal may have changed
+        (void)!write(resize_pipe[1], "c", 1);
+    errno = saved_errno;
+}
+
+extern "C" void on_resize_signal(int)
+{
+    int saved_errno = errno;
+    if (resize_pipe[1] >= 0)
+        (void)!write(resize_pipe[1], "w", 1);
+    errno = saved_errno;
+}
+
+void install_signal_guards()
+{
+    // Only where nothing else is installed: a break handler, say, restores
+    // the terminal itself through graphics_term.
+    for (size_t i = 0; i < sizeof ending_signals / sizeof *ending_signals; ++i) {
+        struct sigaction old {};
+        sigaction(ending_signals[i], nullptr, &old);
+        handled[i] = old.sa_handler == SIG_DFL;
+        if (handled[i])
+            set_action(ending_signals[i], on_ending_signal);
+    }
+    set_action(SIGTSTP, on_stop);
+    if (resize_pipe[0] < 0 && pipe2(resize_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        resize_pipe[0] = resize_pipe[1] = -1;
+    set_action(SIGWINCH, on_resize_signal);
+}
+
+void remove_signal_guards()
+{
+    for (size_t i = 0; i < sizeof ending_signals / sizeof *ending_signals; ++i) {
+        struct sigaction now {};
+        sigaction(ending_signals[i], nullptr, &now);
+        if (handled[i] && now.sa_handler == on_ending_signal)
+            set_action(ending_signals[i], SIG_DFL);
+        handled[i] = false;
+    }
+    set_action(SIGTSTP, SIG_DFL);
+    set_action(SIGWINCH, SIG_DFL);
+}
+
+std::string kept;  // bytes read ahead, not yet taken as keys
+
+bool drain_resize_pipe()
+{
+    char buffer[64];
+    bool any = false;
+    while (resize_pipe[0] >= 0 && read(resize_pipe[0], buffer, sizeof buffer) > 0)
+        any = true;
+    return any;
+}
+
+// One byte, or -1 at end of input; waits at most timeout_ms when that is >= 0.
+// A change of size runs on_resize, and the wait goes on.
+int read_byte(int timeout_ms, void (*on_resize)())
+{
+    if (!kept.empty()) {
+        int b = static_cast<unsigned char>(kept.front());
+        kept.erase(0, 1);
+        return b;
+    }
+    for (;;) {
+        struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
+        int n = poll(p, on_resize && resize_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            return -1;
+        if (n < 0)
+            break;  // the read below says what is wrong
+        if (on_resize && (p[1].revents & POLLIN)) {
+            if (drain_resize_pipe())
+                on_resize();
+            if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+        }
+        break;
+    }
+    unsigned char b;
+    for (;;) {
+        ssize_t n = read(STDIN_FILENO, &b, 1);
+        if (n == 1)
+            return b;
+        if (n < 0 && errno == EINTR)
+            continue;
+        return -1;
+    }
+}
+
+// Escape alone is 27; an escape sequence (arrows, function keys) is a key
+// with no character, 0.
+int escape_key()
+{
+    int next = read_byte(30, nullptr);
+    if (next == '[') {
+        int b;
+        do
+            b = read_byte(30, nullptr);
+        while (b >= 0 && !(b >= 0x40 && b <= 0x7E));
+        return 0;
+    }
+    if (next == 'O') {
+        read_byte(30, nullptr);
+        return 0;
+    }
+    if (next >= 0)
+        kept.insert(kept.begin(), static_cast<char>(next));  // the next key, typed soon after Escape
+    return 27;
+}
+
+}  // namespace
+
+bool raw_terminal_start()
+{
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_terminal) != 0)
+        return false;
+    if (!exit_hook) {
+        std::atexit(restore_terminal);
+        exit_hook = true;
+    }
+    install_signal_guards();
+    make_raw();
+    return terminal_raw != 0;
+}
+
+void raw_terminal_stop()
+{
+    bool was_raw = terminal_raw;
+    restore_terminal();
+    if (was_raw)
+        remove_signal_guards();
+    kept.clear();
+    raw_terminal_set_output("", "");
+}
+
+bool raw_terminal_active()
+{
+    return terminal_raw != 0;
+}
+
+void raw_terminal_set_output(const std::string& enter, const std::string& leave)
+{
+    // Handlers read the lengths: they are cleared while the bytes change.
+    leave_length = 0;
+    enter_length = 0;
+    size_t l = std::min(leave.size(), sizeof leave_bytes);
+    std::memcpy(leave_bytes, leave.data(), l);
+    size_t e = std::min(enter.size(), sizeof enter_bytes);
+    std::memcpy(enter_bytes, enter.data(), e);
+    enter_length = e;
+    leave_length = l;
+}
+
+int raw_terminal_key(void (*on_resize)())
+{
+    if (!terminal_raw)
+        return KEY_NONE;
+    int b = read_byte(-1, on_resize);
+    if (b < 0)
+        return KEY_NONE;
+    if (b == 27)
+        return escape_key();
+    if (b == 127)
+        return 8;
+    if (b >= 0xC2 && b < 0xF8) {  // a UTF-8 character: its bytes come together
+        std::string text(1, static_cast<char>(b));
+        int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        for (int i = 1; i < length; ++i) {
+            int c = read_byte(30, nullptr);
+            if (c < 0)
+                break;
+            text += static_cast<char>(c);
+        }
+        return keys_from_utf8(text).front();
+    }
+    return b;
+}
+
+bool raw_terminal_pending()
+{
+    if (!kept.empty())
+        return true;
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    return terminal_raw && poll(&p, 1, 0) > 0;
+}
+
+int raw_terminal_byte(int timeout_ms)
+{
+    return read_byte(timeout_ms, nullptr);
+}
+
+void raw_terminal_keep(const std::string& typed)
+{
+    kept += typed;
+}

@@ -1,0 +1,110 @@
+// Tests of the terminal's picture: what the answers say, where the picture
+// goes, and that only what changed is sent again.
+#include "platform/graphics/terminal_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/graphics/terminal_query.h"
+
+namespace {
+
+TEST(TerminalAnswersTest, ReadsEachAnswerAndKeepsTypedKeys)
+{
+    struct Case {
+        const char* bytes;
+        TerminalGraphics graphics;
+        bool finished;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"\033_Gi=31;OK\033\\\033[?62;22c", TerminalGraphics::kitty, true, ""},
+        {"\033_Gi=31;ENOENT:no\033\\\033[?62;4;22c", TerminalGraphics::sixel, true, ""},
+        {"\033[?1;2c", TerminalGraphics::symbols, true, ""},
+        {"v\033[?6c", TerminalGraphics::symbols, true, "v"},  // a key typed before the answer
+        {"\033[?62;4", TerminalGraphics::sixel, false, ""},   // not all here: sixel only by name
+    };
+    char term[] = "TERM=mlterm";
+    char* env[] = {term, nullptr};
+    for (const Case& c : cases) {
+        std::string typed;
+        TerminalAnswers a = parse_terminal_answers(c.bytes, typed);
+        EXPECT_EQ(a.finished, c.finished) << c.bytes;
+        EXPECT_EQ(typed, c.typed) << c.bytes;
+        EXPECT_EQ(choose_terminal_graphics(a, env), c.graphics) << c.bytes;
+    }
+    std::string typed;
+    TerminalAnswers a = parse_terminal_answers(
+        "\033[?2;0;1000;800S\033[6;16;8t\033[4;480;640t\033[?62;4c", typed);
+    EXPECT_EQ(a.sixel_width, 1000);
+    EXPECT_EQ(a.sixel_height, 800);
+    EXPECT_EQ(a.cell_width, 8);
+    EXPECT_EQ(a.cell_height, 16);
+    EXPECT_EQ(a.text_width, 640);
+    EXPECT_EQ(a.text_height, 480);
+}
+
+TEST(PictureLayoutTest, FitsTheScreenAt4To3AndNeverReachesTheBottomRowInSixels)
+{
+    struct Case {
+        TerminalGraphics graphics;
+        TerminalGeometry g;
+        int col, cols, rows, width, height;
+    };
+    const Case cases[] = {
+        {TerminalGraphics::kitty, {80, 30, 8, 16}, 0, 80, 30, 640, 480},
+        {TerminalGraphics::sixel, {80, 31, 8, 16}, 0, 80, 30, 640, 480},
+        {TerminalGraphics::sixel, {80, 30, 8, 16}, 1, 77, 29, 616, 462},  // 464 cut to sixel bands
+        {TerminalGraphics::kitty, {200, 30, 8, 16}, 60, 80, 30, 640, 480},  // wide: centred
+        {TerminalGraphics::kitty, {200, 60, 8, 16, 640, 480}, 60, 80, 30, 640, 480},  // limit
+        {TerminalGraphics::symbols, {100, 40, 8, 16}, 0, 100, 38, 800, 300},
+    };
+    for (const Case& c : cases) {
+        PictureLayout p = picture_layout(c.graphics, c.g);
+        EXPECT_EQ(p.col, c.col) << c.g.cols << "x" << c.g.rows;
+        EXPECT_EQ(p.cols, c.cols) << c.g.cols << "x" << c.g.rows;
+        EXPECT_EQ(p.rows, c.rows) << c.g.cols << "x" << c.g.rows;
+        EXPECT_EQ(p.width, c.width) << c.g.cols << "x" << c.g.rows;
+        EXPECT_EQ(p.height, c.height) << c.g.cols << "x" << c.g.rows;
+        int usable = c.graphics == TerminalGraphics::sixel ? c.g.rows - 1 : c.g.rows;
+        EXPECT_LE(p.row + p.rows, usable);
+    }
+}
+
+TEST(PictureUpdateTest, SendsOnlyWhatChanged)
+{
+    Framebuffer fb;
+    fb.width = 640;
+    fb.height = 480;
+    fb.pixels.assign(640 * 480, 0);
+    uint32_t palette[256] = {0, 0xFFFFFF};
+    for (TerminalGraphics g : {TerminalGraphics::kitty, TerminalGraphics::sixel,
+                               TerminalGraphics::symbols}) {
+        TerminalPicture picture;
+        picture_start(picture, g, {80, 31, 8, 16}, palette);
+        std::string full, same, changed;
+        picture_update(picture, fb, full);
+        picture_update(picture, fb, same);
+        auto mark = [&](uint8_t colour) {  // a small square near the bottom of the screen
+            for (int y = 4; y < 12; ++y)
+                for (int x = 8; x < 24; ++x)
+                    fb.pixels[y * 640 + x] = colour;
+        };
+        mark(1);
+        picture_update(picture, fb, changed);
+        mark(0);
+        EXPECT_FALSE(full.empty());
+        EXPECT_TRUE(same.empty()) << "nothing changed, nothing sent";
+        EXPECT_FALSE(changed.empty()) << static_cast<int>(g);
+        EXPECT_LT(changed.size() * 4, full.size()) << "a pixel costs less than a quarter frame";
+        if (g == TerminalGraphics::kitty) {
+            EXPECT_NE(changed.find("i=" + std::to_string(KITTY_FIRST_ID + 29) + ","), std::string::npos);
+            EXPECT_EQ(changed.find("i=" + std::to_string(KITTY_FIRST_ID) + ","), std::string::npos);
+            EXPECT_NE(picture_removal(picture).find("a=d,d=I,i=" + std::to_string(KITTY_FIRST_ID + 29)),
+                      std::string::npos);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// Asking a terminal what it can show: the kitty graphics query, sixel
+// geometry (XTSMGRAPHICS), cell and window sizes in pixels, and the device
+// attributes last, which every terminal answers. Parsing is pure, for tests.
+#pragma once
+
+#include <string>
+
+#include "platform/graphics/terminal_picture.h"
+
+struct TerminalAnswers {
+    bool finished = false;    // the device attributes came: nothing more will
+    bool kitty = false;       // the kitty query was answered OK
+    bool sixel = false;       // device attribute 4
+    int cell_width = 0, cell_height = 0;
+    int text_width = 0, text_height = 0;  // the text area in pixels
+    int sixel_width = 0, sixel_height = 0;  // the largest sixel picture
+};
+
+// The questions, in one write.
+extern const char terminal_questions[];
+
+// Reads the answers in bytes (all read so far); bytes that are no answer
+// are keys typed meanwhile, returned in typed.
+TerminalAnswers parse_terminal_answers(const std::string& bytes, std::string& typed);
+
+// The best way the answers allow; a terminal that did not answer is judged
+// by its name (TERM, TERM_PROGRAM and the like in envp).
+TerminalGraphics choose_terminal_graphics(const TerminalAnswers& answers, char** envp);

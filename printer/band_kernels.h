@@ -1,0 +1,26 @@
+// The inner loops of the print layouts, where the time goes: eight picture
+// rows turned into upright printer columns, and byte columns of the picture
+// gathered into turned bands. SSE2 where the machine has it, else plain C++.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Eight picture rows (1 = paper) to 8 * row_bytes upright printer columns
+// (1 = a dot, bit 0x80 the first row), column k of byte c at out[8c + k].
+void upright_columns(const uint8_t* const rows[8], size_t row_bytes, uint8_t* out);
+
+// Sixteen turned 8-dot bands at once: for r in [first, last), band b (at
+// bands + b * stride) gets NOT picture[height - 1 - r][column + b],
+// repeat times (1 or 2) from r * repeat.
+void turned_bands_16(const uint8_t* bits, size_t row_bytes, size_t height, size_t column,
+                     size_t first, size_t last, size_t repeat, uint8_t* bands, size_t stride);
+// The same for sixty-four bands (column to column + 63).
+void turned_bands_64(const uint8_t* bits, size_t row_bytes, size_t height, size_t column,
+                     size_t first, size_t last, size_t repeat, uint8_t* bands, size_t stride);
+
+// Sixteen turned 24-dot bands at once: band b gets, for r in [first, last),
+// the three bytes NOT picture[height - 1 - r][column + 3b + g], repeat times,
+// from 3 * r * repeat.
+void turned24_bands_16(const uint8_t* bits, size_t row_bytes, size_t height, size_t column,
+                       size_t first, size_t last, size_t repeat, uint8_t* bands, size_t stride);

@@ -1,0 +1,10 @@
+// The preview page as a PNG picture: one bit a pixel, ink black, paper white,
+// with the page's densities recorded as its pixel size.
+#pragma once
+
+#include <cstdio>
+
+#include "printer/preview_page.h"
+
+// False when libpng or the file reports an error.
+bool write_preview_png(FILE* file, const PreviewPage& page);
