@@ -74,7 +74,7 @@ if [ -n "${PELTRANE:-}" ]; then
     done
   done
   env -u DISPLAY FG_DISPLAY=NOSUCH "$PELTRANE" "$work/data" "$work/quit.keys" </dev/null >"$work/out" 2>&1
-  grep -q -F "Unrecognised display type - need to SET FG_DISPLAY" "$work/out" ||
+  grep -q -F "Unrecognised display type - need to set FG_DISPLAY" "$work/out" ||
     fail "the unknown-display message of peltrane.1 is not the program's"
 fi
 

@@ -23,14 +23,15 @@ TITLEG:East
 TITLEF:0.5,0.6,0,Note
 DATA
 
-# run NAME KEYS: runs the program with the keys (a Files-menu save to NAME.out
-# and Q are added) and keeps the saved file.
+# run NAME KEYS [STATUS]: runs the program with the keys (a Files-menu save to
+# NAME.out and Q are added) and keeps the saved file; the exit status must be
+# STATUS (default 0).
 run() {
-  local name="$1" keys="$2"
+  local name="$1" keys="$2" want_status="${3:-0}"
   printf '%sF2\n%s.out\n^Q\n' "$keys" "$name" > "$name.keys"
   "$PELTRANE" GRAPH.ME "$name.keys" </dev/null >"$name.stdout" 2>"$name.stderr"
   local status=$?
-  if [ "$status" -ne 0 ]; then
+  if [ "$status" -ne "$want_status" ]; then
     echo "FAIL $name: exit status $status"; cat "$name.stdout" "$name.stderr"
     failures=$((failures + 1))
   fi
@@ -154,8 +155,9 @@ run reread ''
 has reread 'XAXIS:OFF' 'TITLE:Sales'
 cp original.me GRAPH.ME
 
-# A save that cannot be written leaves the program running.
-run unwritable $'F2\nno/such/dir/x\n^'
+# A save that cannot be written leaves the program running; the run ends
+# with status 2.
+run unwritable $'F2\nno/such/dir/x\n^' 2
 has unwritable 'PARMS:V'
 
 if [ "$failures" -ne 0 ]; then

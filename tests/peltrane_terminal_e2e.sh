@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The chart program on a terminal (a tmux pane, no window system): keys come
-# from the terminal once the script has run out; after a fatal error it waits
-# for one key before it ends with status 1; Ctrl-C ends it as interrupted.
-# Typed UTF-8 keys enter titles. The terminal is as it was afterwards, every
-# time.
+# from the terminal once the script has run out; after a fatal error it ends
+# at once with status 1 (no silent wait); the beep is the terminal's bell and
+# no sound device is opened; Ctrl-C ends it as interrupted. Typed UTF-8 keys
+# enter titles. The terminal is as it was afterwards, every time.
 set -uo pipefail
 : "${PELTRANE:?PELTRANE must name the peltrane binary}"
 if ! command -v tmux >/dev/null; then
@@ -60,27 +60,18 @@ check() {
 }
 
 start "" missing.me
-check "the fatal message is shown" 'wait_for "Could not open file missing.me"'
-sleep 0.5
-check "it waits for a key" '[ ! -e status.txt ]'
-tmux -S "$server" send-keys x
-check "a key ends it" 'finished'
+check "a fatal error ends it at once" 'finished'
 check "with status 1" '[ "$(cat status.txt)" = 1 ]'
-check "and the terminal as it was" 'cmp -s stty_before.txt stty_after.txt'
-
-start "" missing.me
-wait_for "Could not open file missing.me"
-tmux -S "$server" send-keys C-c
-check "Ctrl-C is the key the message waits for" 'finished'
-check "with status 1" '[ "$(cat status.txt)" = 1 ]'
+check "the message on standard error" \
+    '[ "$(cat err.txt)" = "$(printf "Fatal error in PELTRANE\n\nCould not open file missing.me: No such file or directory")" ]'
 check "and the terminal as it was" 'cmp -s stty_before.txt stty_after.txt'
 
 printf 'q\n' >quit.txt
 printf 'x\n' >bad.me
 start FG_DISPLAY=nonsense bad.me quit.txt
-check "a bad display is reported" 'wait_for "Unrecognised display type"'
-check "the script supplies the key the message waits for" 'finished'
+check "a bad display ends it" 'finished'
 check "with status 1" '[ "$(cat status.txt)" = 1 ]'
+check "and is reported" 'grep -q "Unrecognised display type" err.txt'
 
 cat >sales.me <<'DATA'
 TITLEG:Region
@@ -132,6 +123,21 @@ sleep 0.5
 tmux -S "$server" send-keys Q
 check "after UTF-8 keys Q ends it" 'finished'
 check "the typed title is saved as UTF-8" 'grep -qxF "TITLEC:Umsätze ±5°" typed.me'
+
+# A beep in a terminal: the terminal's bell, and the sound device is never
+# opened (no sound library is loaded).
+if command -v strace >/dev/null; then
+    runs=$((runs + 1))
+    server="$work/tmux-$runs"
+    rm -f status.txt
+    tmux -S "$server" -f /dev/null new-session -d -x 100 -y 30 \
+        "cd '$work' && env -u DISPLAY -u WAYLAND_DISPLAY strace -f -o trace.txt -e trace=openat,write '$prog' sales.me 2>err.txt; echo \$? >status.txt; sleep 30"
+    sleep 0.5
+    tmux -S "$server" send-keys F 1 BSpace Escape Escape q
+    check "the beep run ends" 'finished'
+    check "the beep is the bell on the terminal" 'grep -qF "write(1, \"\\7\", 1)" trace.txt'
+    check "and no sound library is opened" '! grep -qiE "libSDL|libasound|/dev/snd" trace.txt'
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed"

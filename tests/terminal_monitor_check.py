@@ -113,7 +113,7 @@ status = t.finish()
 out = bytes(t.out)
 leave = out.rfind(b"\x1b[?1049l")
 check("fatal error: the screen given back, then the message, then status 1",
-      status == 1 and 0 <= leave < out.find(b"Fatal error in PELTRANE\r\n\r\nData line too long"))
+      status == 1 and 0 <= leave < out.find(b"Fatal error in PELTRANE\r\n\r\nlong.me:1: Data line too long"))
 for name, how in (("Ctrl-C", "\x03"), ("SIGTERM", signal.SIGTERM), ("SIGHUP", signal.SIGHUP)):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "PELTRANE_MONITOR")}
     t = ts.Terminal([peltrane, data], "kitty", 80, 30, 8, 16, env, work)

@@ -64,7 +64,9 @@ bool read_logical_line(FILE* file, LogicalLine& line)
     do {
         if (!read_physical_line(file, physical))
             return false;
+        ++line.lines_read;
     } while (physical.blank);
+    line.number = line.lines_read;
 
     std::memcpy(line.text, physical.text, static_cast<size_t>(physical.length) + 1);
     line.length = physical.length;
@@ -79,6 +81,7 @@ bool read_logical_line(FILE* file, LogicalLine& line)
         line.overflow = false;
         if (!read_physical_line(file, physical))
             break;                       // a backslash on the last line just ends it
+        ++line.lines_read;
         int room = LINE_KEEP - line.length;
         int take = physical.length < room ? physical.length : room;
         std::memcpy(line.text + line.length, physical.text, static_cast<size_t>(take));

@@ -21,6 +21,8 @@ struct LogicalLine {
     char text[LINE_KEEP + 1];            // NUL-terminated, without its line end
     int length;
     bool overflow;                       // the line went on beyond LINE_KEEP characters
+    int number = 0;                      // the physical line it began on, from 1
+    int lines_read = 0;                  // physical lines read so far from this file
 };
 
 // Reads the next line that is not blank, with its continuations joined:

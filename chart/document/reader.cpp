@@ -256,7 +256,7 @@ const char* add_row(Reading& r, char* line)
     if (t.nrows >= MAX_ROWS)
         return TOO_MANY_ROWS;
     if (t.ncols <= 0)
-        return MALLOC_FAILED;            // a row of no cells cannot be had
+        return NO_COLUMN_TITLES;
     auto* row = static_cast<float*>(allocate(static_cast<size_t>(t.ncols) * sizeof(float)));
     for (int i = 0; i < t.ncols; ++i)
         row[i] = MISSING_VALUE;
@@ -331,8 +331,11 @@ void reset_for_reading()
 
 }  // namespace
 
-const char* parse_data_file(FILE* file, GivenValues& given)
+const char* parse_data_file(FILE* file, GivenValues& given, int* error_line)
 {
+    int unused_line = 0;
+    int& stopped_at = error_line ? *error_line : unused_line;
+    stopped_at = 0;
     CLocaleScope c_locale;
     reset_for_reading();
     Reading r;
@@ -346,6 +349,7 @@ const char* parse_data_file(FILE* file, GivenValues& given)
         return MALLOC_FAILED;
     LogicalLine line;
     while (lines && read_logical_line(lines.get(), line)) {
+        stopped_at = line.number;
         if (line_too_long(line))
             return "Data line too long";
         const char* value = nullptr;
@@ -353,6 +357,7 @@ const char* parse_data_file(FILE* file, GivenValues& given)
         if (const char* message = k ? k->handle(r, *k, value) : add_row(r, line.text))
             return message;
     }
+    stopped_at = line.lines_read;   // what goes wrong now is at the end of the file
 
     if (doc.layout == LAYOUT_XY && doc.npairs == 0)
         if (const char* message = append_pair(0, 1, -1.0f))
@@ -362,5 +367,6 @@ const char* parse_data_file(FILE* file, GivenValues& given)
     if (doc.chart_kind == KIND_NOT_SET)
         doc.chart_kind = KIND_BAR;
     given = r.given;
+    stopped_at = 0;
     return nullptr;
 }

@@ -13,8 +13,13 @@ struct GivenValues {
 // receives the file's ranges and increments. Null when the file was read,
 // else the message of the first error, where reading stopped (doc then holds
 // what came before it). Running out of memory ends the program.
-const char* parse_data_file(FILE* file, GivenValues& given);
+// error_line, when given, receives the line of the file where the error
+// stood (0 when the file was read).
+const char* parse_data_file(FILE* file, GivenValues& given, int* error_line = nullptr);
 
 // The reader's messages for the limits of the table.
 constexpr const char* TOO_MANY_COLUMNS = "More than 100 columns";
 constexpr const char* TOO_MANY_ROWS = "More than 2000 rows";
+// A data line with no column to hold its values.
+constexpr const char* NO_COLUMN_TITLES =
+    "Data line before any TITLEG column title (an unknown keyword is read as a data line)";

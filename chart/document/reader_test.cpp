@@ -100,7 +100,7 @@ TEST(Reader, LinesAndKeywords)
              EXPECT_STREQ(doc.title[0], "");
          }},
         {"blank before the colon: data line without columns", "TITLE :Sales\n",
-         "Out of memory (malloc failed)", nullptr},
+         NO_COLUMN_TITLES, nullptr},
         {"blank before the colon: a row with one column", "TITLEG:\nTITLEG:Only\nTITLE :Sales\n", "", [] {
              ASSERT_EQ(doc.table.nrows, 1);
              EXPECT_TRUE(is_missing(cell(0, 0)));
@@ -205,7 +205,7 @@ TEST(Reader, DataLines)
          }},
         {"too many values", THREE_COLUMNS + "1,2,3,4\n", "Too many values in a row", nullptr},
         {"trailing comma is a fourth field", THREE_COLUMNS + "1,2,3,\n", "Too many values in a row", nullptr},
-        {"no columns", "1,2\n", "Out of memory (malloc failed)", nullptr},
+        {"no columns", "1,2\n", NO_COLUMN_TITLES, nullptr},
         {"words in fields", THREE_COLUMNS + "5 apples, x,  -2.5e1 :  Row one\n", "", [] {
              expect_cells(0, {5, MISSING_VALUE, -25});
              EXPECT_STREQ(row_title(0), "  Row one");
@@ -405,7 +405,7 @@ TEST(Reader, OddBytes)
              EXPECT_EQ(row_title(0), nullptr);
              expect_cells(1, {4, 5, MISSING_VALUE});
          }},
-        {"NUL in a keyword", "XA\0XIS:OFF\n"s, "Out of memory (malloc failed)", nullptr},
+        {"NUL in a keyword", "XA\0XIS:OFF\n"s, NO_COLUMN_TITLES, nullptr},
         {"NUL in column and row titles and values", "TITLEG:g\0h\nTITLEG:c\0d\n1:r\0s\nKEYPOS:\0" "5\n"
                                                     "DATATYPE:G\0C\nPARMS:\0S\n"s, "Unknown PARMS switch", [] {
              EXPECT_STREQ(doc.titleg, "g");
@@ -462,6 +462,31 @@ TEST(Reader, TableLimits)
     EXPECT_EQ(parse_text(rows + "2000\n"), TOO_MANY_ROWS);
 }
 
+// The line an error stands on, counted in physical lines of the file, blank
+// lines and continuations included.
+TEST(Reader, ErrorLine)
+{
+    const struct {
+        const char* text;
+        int line;
+    } cases[] = {
+        {"TITLE:a\nTITLE:b\nTITLE:c\n", 3},
+        {"\n  \nTITLEG:\n1,2\n", 4},
+        {"TITLE:a\\\nb\nTITLEF:x\\\ny\n", 3},
+        {"TITLEG:\nTITLEG:a\n1,2\n", 3},
+        {"TITLEG:\nTITLEG:a\n1\n\n", 0},
+    };
+    for (const auto& c : cases) {
+        reset_document();
+        FILE* f = file_with(c.text);
+        GivenValues given{};
+        int line = -1;
+        parse_data_file(f, given, &line);
+        std::fclose(f);
+        EXPECT_EQ(line, c.line) << c.text;
+    }
+}
+
 TEST(Reader, GivenValues)
 {
     GivenValues given;
@@ -481,7 +506,7 @@ TEST(Reader, BinaryFiles)
     const std::string known[] = {"", "Data line too long", "Unknown PARMS switch", "TITLE in the wrong place!",
                                  "3 TITLEs", "TITLEV in the wrong place!", "2 TITLEVs", "TITLEC in the wrong place!",
                                  "2 TITLECs", "Syntax error in TITLEF", "TITLEG in the wrong place!",
-                                 "Too many values in a row", "Out of memory (malloc failed)",
+                                 "Too many values in a row", NO_COLUMN_TITLES,
                                  "Out of memory (realloc failed)", TOO_MANY_COLUMNS, TOO_MANY_ROWS};
     std::mt19937 random(12345);
     for (int round = 0; round < 200; ++round) {

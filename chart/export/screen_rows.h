@@ -9,6 +9,6 @@
 int screen_width();
 int screen_height();
 
-// Fills row_bytes bytes from screen row y (y = 0 is the bottom row) through
-// read_dot, pixel by pixel; bits beyond the screen's width are left 0.
+// Fills row_bytes bytes from screen row y (y = 0 is the bottom row), each
+// pixel as read_dot gives it; bits beyond the screen's width are left 0.
 void read_screen_row(int y, uint8_t* row, size_t row_bytes);

@@ -2,6 +2,8 @@
 // 640 x 480 screen, and the lit pixels of a region.
 #pragma once
 
+#include "chart/screen/window.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -43,6 +45,7 @@ class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        forget_pending_screen();
         static const bool open = open_test_display("VGA12");
         ASSERT_TRUE(open);
         set_vga_geometry();

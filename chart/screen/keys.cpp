@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "chart/screen/window.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/keyboard.h"
 
 int script_active;
 FILE* script_file;
-char script_line[122];
+char script_line[258];
+int quit_status = 0;
+void (*keys_ran_out)() = nullptr;
 int script_pos;
 
 namespace {
@@ -17,18 +20,22 @@ namespace {
 bool script_given;        // a script was named on the command line
 bool line_cut;            // the last line read stopped before its '\n'
 bool continues_cut_line;  // the last line read is the rest of a cut one
+int lines_begun;          // physical lines of the script begun so far
+int current_line;         // the one script_line began on
 
 // With no keyboard and no script the program cannot go on: it ends as the
 // Quit command does, saying why on standard error.
 [[noreturn]] void end_without_keyboard()
 {
+    if (keys_ran_out)
+        keys_ran_out();
     graphics_term();
     std::fflush(stdout);
     std::fputs(script_given
                    ? "peltrane: the keystroke script ran out and no keyboard is available\n"
                    : "peltrane: no keystroke script and no keyboard is available\n",
                stderr);
-    std::exit(0);
+    std::exit(quit_status);
 }
 
 // A line with nothing on it, not even a key, ends the script.
@@ -36,6 +43,27 @@ bool line_is_empty()
 {
     // The '\n' that finishes a cut line is that line's Enter, not a blank line.
     return script_line[0] == '\0' || (script_line[0] == '\n' && !continues_cut_line);
+}
+
+// An empty line ends the script; lines with keys after it are never used,
+// which a user would want to know.
+void warn_of_unused_lines()
+{
+    int unused = 0;
+    bool keys = false;
+    for (int c; (c = std::getc(script_file)) != EOF;) {
+        if (c == '\n') {
+            unused += keys;
+            keys = false;
+        } else if (c != '\r') {
+            keys = true;
+        }
+    }
+    unused += keys;
+    if (unused > 0)
+        std::fprintf(stderr,
+                     "peltrane: the keystroke script ends at line %d; %d line%s after it %s not used\n",
+                     current_line, unused, unused == 1 ? "" : "s", unused == 1 ? "is" : "are");
 }
 
 }  // namespace
@@ -49,13 +77,24 @@ void start_script(FILE* file)
     script_pos = 0;
     line_cut = false;
     continues_cut_line = false;
+    lines_begun = 0;
+    current_line = 0;
 }
 
-int read_script_line()
+int script_line_number()
+{
+    return current_line;
+}
+
+int read_script_line(int limit)
 {
     continues_cut_line = line_cut;
+    if (!line_cut)
+        current_line = ++lines_begun;
+    if (limit > static_cast<int>(sizeof script_line) - 1)
+        limit = static_cast<int>(sizeof script_line) - 1;
     int n = 0;
-    while (n < SCRIPT_LINE_CHARS) {
+    while (n < limit) {
         int c = std::getc(script_file);
         if (c == EOF)
             break;
@@ -106,7 +145,12 @@ int script_key()
         return KEY_NONE;
     if (script_line[script_pos] == '\0') {
         script_pos = 0;
-        if (!read_script_line() || line_is_empty()) {
+        if (!read_script_line()) {
+            end_script();
+            return KEY_NONE;
+        }
+        if (line_is_empty()) {
+            warn_of_unused_lines();
             end_script();
             return KEY_NONE;
         }
@@ -124,6 +168,7 @@ int get_key()
     int key = script_key();
     if (key != KEY_NONE)
         return key;
+    draw_pending_screen();   // the user is about to look at it
     key = keyboard_wait_key();
     if (key == KEY_NONE)
         end_without_keyboard();

@@ -4,9 +4,13 @@
 #include "chart/screen/fatal.h"
 #include "chart/screen/keys.h"
 
+#include <string>
+
 #include <gmock/gmock.h>
 
 #include "chart/screen/screen_test_support.h"
+#include "chart/screen/fatal.h"
+#include "platform/graphics/monitor.h"
 
 namespace {
 
@@ -134,6 +138,44 @@ TEST_F(KeysTest, FatalErrorAfterTheScriptRanOutStillEndsWithStatusOne)
         },
         ::testing::ExitedWithCode(1),
         "^Fatal error in PELTRANE\n\nOut of memory \\(malloc failed\\)\n$");
+}
+
+// In a window the message is shown there, with what to do, and one key is
+// waited for before the window closes and the message goes to standard error.
+bool open_window_monitor(const DisplayMode&, std::string&) { return true; }
+void close_window_monitor() { std::fputs("window closed\n", stderr); }
+void present_window_monitor() {}
+int key_in_window()
+{
+    // The window holds the banner, the message and "Press any key to end
+    // PELTRANE": the widest line, 31 characters, framed in the middle.
+    const int cw = char_box.x2 + 1;
+    int left = display_box.x2, right = 0;
+    for (int y = 0; y <= display_box.y2; ++y)
+        for (int x = 0; x <= display_box.x2; ++x)
+            if (read_dot(x, y) != 0) {
+                left = x < left ? x : left;
+                right = x > right ? x : right;
+            }
+    std::fprintf(stderr, "key asked, message %d cells wide\n", (right - left) / cw);
+    return 'x';
+}
+const Monitor fake_window = {"window", open_window_monitor, close_window_monitor,
+                             present_window_monitor, key_in_window, true};
+
+TEST_F(KeysTest, InAWindowTheMessageWaitsForAKeyThere)
+{
+    EXPECT_EXIT(
+        {
+            capture_output_in_child();
+            monitor_override(&fake_window);
+            setenv("FG_DISPLAY", "VGA12", 1);
+            graphics_init();
+            graphics_fatal_error("Too many values in a row");
+        },
+        ::testing::ExitedWithCode(1),
+        "^key asked, message 31 cells wide\nwindow closed\n"
+        "Fatal error in PELTRANE\n\nToo many values in a row\n$");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // screen, faked keys and counted beeps.
 #pragma once
 
+#include "chart/screen/window.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -64,6 +66,7 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        forget_pending_screen();
         graphics_headless(true);
         end_script();
         beeps_heard = 0;

@@ -15,6 +15,13 @@ namespace {
 
 constexpr int LINE_CHARS = 80;
 
+// The screen put off: the draw, the one window that may be opened over it
+// without drawing, and whether it is.
+void (*pending_draw)() = nullptr;
+ScreenWindow* may_put_off = nullptr;
+bool window_put_off = false;
+int nopen = 0;
+
 long free_memory_bytes()
 {
     long pages = sysconf(_SC_AVPHYS_PAGES);
@@ -26,9 +33,9 @@ long free_memory_bytes()
 {
     int saved_errno = errno;
     graphics_term();
-    std::printf("fg_save() failed\nMenu text:\n%s\n\nMemory left: %ld\n",
-                w.text ? w.text : "", free_memory_bytes());
     std::fflush(stdout);
+    std::fprintf(stderr, "fg_save() failed\nMenu text:\n%s\n\nMemory left: %ld\n",
+                 w.text ? w.text : "", free_memory_bytes());
     errno = saved_errno;
     std::perror("\nperror()");
     graphics_fatal_error("Out of memory saving menu area");
@@ -86,8 +93,59 @@ void set_window_geometry(ScreenWindow& w, int col, int row, int width, int heigh
                  static_cast<int16_t>(x2), static_cast<int16_t>(y2)};
 }
 
+void defer_screen(void (*draw)(), ScreenWindow* window)
+{
+    // The window put off would be painted over by the new draw: drawn first.
+    if (window_put_off)
+        draw_pending_screen();
+    pending_draw = draw;
+    may_put_off = window;
+}
+
+void draw_pending_screen()
+{
+    if (!pending_draw)
+        return;
+    void (*draw)() = pending_draw;
+    pending_draw = nullptr;
+    const bool reopen = window_put_off;
+    if (reopen) {
+        window_put_off = false;
+        may_put_off->is_open = 0;
+        --nopen;
+    }
+    draw();
+    if (reopen)
+        open_window(*may_put_off);
+}
+
+void forget_pending_screen()
+{
+    if (window_put_off) {
+        window_put_off = false;
+        may_put_off->is_open = 0;
+        --nopen;
+    }
+    pending_draw = nullptr;
+    may_put_off = nullptr;
+}
+
+int open_window_count()
+{
+    return nopen;
+}
+
 void open_window(ScreenWindow& w)
 {
+    if (pending_draw) {
+        if (&w == may_put_off && !window_put_off && w.save_under == 1 && w.is_open != 1) {
+            window_put_off = true;
+            w.is_open = 1;
+            ++nopen;
+            return;
+        }
+        draw_pending_screen();
+    }
     // An open window is drawn again over its place; the picture saved when
     // it first opened stays the one that closing puts back.
     if (w.save_under == 1 && w.is_open != 1) {
@@ -96,6 +154,7 @@ void open_window(ScreenWindow& w)
             save_failed(w);
         w.saved = saved;
         w.is_open = 1;
+        ++nopen;
     }
     fill_box(colour_table[0], MODE_REPLACE, -1, w.box);
     draw_box_outline(colour_table[7], MODE_REPLACE, -1, 0, w.box, display_box);
@@ -106,6 +165,16 @@ void close_window(ScreenWindow& w)
 {
     if (w.is_open != 1 || w.save_under != 1)
         return;
+    if (pending_draw) {
+        if (window_put_off && &w == may_put_off) {
+            window_put_off = false;
+            w.is_open = 0;
+            --nopen;
+            return;
+        }
+        draw_pending_screen();
+    }
+    --nopen;
     restore_box(w.saved);
     w.saved = nullptr;
     w.is_open = 0;

@@ -163,4 +163,77 @@ TEST_F(WindowTest, FailingToSaveTheAreaIsFatal)
         "Fatal error in PELTRANE\n\nOut of memory saving menu area\n$");
 }
 
+// A put-off screen, replayed: requests to draw (D), windows opened (a b c)
+// and closed (A B C), and reads (R), done once drawing at each request and
+// once with the drawing put off. Every read sees the same pixels, and the
+// put-off run draws no more often.
+int chart_version, draws;
+void draw_version()
+{
+    ++draws;
+    fill_box(colour_table[0], MODE_REPLACE, -1, display_box);
+    for (int16_t y = static_cast<int16_t>(display_box.y1 + chart_version % 5);
+         y <= display_box.y2; y = static_cast<int16_t>(y + 5))
+        fill_box(colour_table[7], MODE_REPLACE, -1, GBox{display_box.x1, y, display_box.x2, y});
+}
+
+std::vector<std::vector<int>> replay(const char* steps, bool put_off, int& ndraws)
+{
+    ScreenWindow w[3] = {};
+    set_window_geometry(w[0], 2, 2, 20, 6, "a");
+    set_window_geometry(w[1], 10, 4, 20, 6, "b");
+    set_window_geometry(w[2], 30, 1, 20, 20, "c");
+    fill_box(colour_table[0], MODE_REPLACE, -1, display_box);
+    chart_version = draws = 0;
+    std::vector<std::vector<int>> reads;
+    for (const char* p = steps; *p; ++p) {
+        if (*p == 'D') {
+            ++chart_version;
+            if (put_off) defer_screen(draw_version, &w[0]);
+            else draw_version();
+        } else if (*p >= 'a' && *p <= 'c') {
+            open_window(w[*p - 'a']);
+        } else if (*p >= 'A' && *p <= 'C') {
+            close_window(w[*p - 'A']);
+        } else if (*p == 'R') {
+            draw_pending_screen();
+            reads.push_back(screen_pixels());
+        }
+    }
+    draw_pending_screen();
+    reads.push_back(screen_pixels());
+    for (ScreenWindow& x : w) close_window(x);
+    EXPECT_EQ(open_window_count(), 0) << steps;
+    ndraws = draws;
+    return reads;
+}
+
+TEST_F(WindowTest, DrawingPutOffShowsTheSamePictures)
+{
+    // The state drawn changes (D) only while window a, the one that may be
+    // put off, is closed, as the shell does it.
+    const struct {
+        const char* steps;
+        int draws_put_off;
+    } cases[] = {
+        {"DDDDR", 1},
+        {"DaR", 1},
+        {"DaADDaR", 1},
+        {"DaADbR", 1},
+        {"aDAR", 1},          // a window opened before the request is shown
+        {"abDBAR", 1},
+        {"DabAR", 1},         // b is drawn at once, and the chart under a first
+        {"DaADbDBR", 2},
+        {"DRaRADRaAR", 2},
+        {"DacbCBAD", 2},
+    };
+    for (const auto& c : cases) {
+        int eager_draws = 0, put_off_draws = 0;
+        auto eager = replay(c.steps, false, eager_draws);
+        auto put_off = replay(c.steps, true, put_off_draws);
+        EXPECT_TRUE(eager == put_off) << c.steps;
+        EXPECT_EQ(put_off_draws, c.draws_put_off) << c.steps;
+    }
+}
+
 }  // namespace

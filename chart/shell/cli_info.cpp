@@ -6,16 +6,25 @@
 namespace {
 
 constexpr const char usage_text[] =
-    "Usage: peltrane [DATAFILE [SCRIPT]]\n"
+    "Usage: peltrane [OPTION]... [DATAFILE [SCRIPT]]\n"
     "Draw a data file as a bar, scatter or line chart; single keys and small\n"
     "menus change the chart, save it as an MSP bitmap or a PNG picture, and save\n"
     "the document as a data file.\n"
     "\n"
-    "  DATAFILE   the data file to read (default GRAPH.ME)\n"
+    "  DATAFILE   the data file to read (default GRAPH.ME; - reads standard input)\n"
     "  SCRIPT     a keystroke script that supplies every key and typed answer;\n"
-    "             a line end or _ is Enter, ^ is Escape\n"
-    "      --help     display this help and exit\n"
-    "      --version  output version information and exit\n"
+    "             a line end or _ is Enter, ^ is Escape; an empty line ends it\n"
+    "\n"
+    "  -o FILE              save the picture and end, without a window or keys:\n"
+    "                       PNG for a name ending in .png, else MSP; - writes PNG\n"
+    "                       to standard output (the script, if any, runs first)\n"
+    "      --kind=KIND      bar, scatter or line, as the keys V, S and L\n"
+    "      --layout=LAYOUT  GRC, GCR, GR, GC or XY, as the Data menu\n"
+    "      --3d, --no-3d    3d depth on or off, as the key 3\n"
+    "      --display=MODE   the display mode, as FG_DISPLAY (HERC, VGA12, ...)\n"
+    "      --               every word after it is a file name\n"
+    "      --help           display this help and exit\n"
+    "      --version        output version information and exit\n"
     "\n"
     "Keys: V bar, S scatter, L line, 3 3d, A axes, T titles, R regression,\n"
     "D data layout, K key, F files, X exchange, M hide menu, Q quit.\n"
@@ -26,7 +35,10 @@ constexpr const char usage_text[] =
     "the script only when standard input is not a terminal.\n"
     "PELTRANE_MONITOR=window|terminal|offscreen forces where it is shown.\n"
     "\n"
-    "Exit status: 0 after Q, 1 after a fatal error.\n"
+    "Example: peltrane -o chart.png --kind=scatter --3d GRAPH.ME\n"
+    "\n"
+    "Exit status: 0 after Q, 1 after a fatal error or a wrong command line,\n"
+    "2 when a save failed.\n"
     "The manual page peltrane(1) describes the keys, menus and file formats.\n";
 
 }  // namespace

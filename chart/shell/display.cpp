@@ -17,9 +17,9 @@
 namespace {
 
 const char display_failed[] =
-    "Unrecognised display type - need to SET FG_DISPLAY\n"
-    "Enter e.g. SET FG_DISPLAY=HERC before running PELTRANE\n"
-    "(see PELTRANE.DOC for details)\n";
+    "Unrecognised display type - need to set FG_DISPLAY\n"
+    "Enter e.g. FG_DISPLAY=HERC peltrane ... or export FG_DISPLAY=HERC before running peltrane\n"
+    "(see the manual page, man peltrane, for details)\n";
 
 struct MenuWindow {
     ScreenWindow* window;

@@ -88,9 +88,9 @@ TEST_F(DisplayTest, UnknownDisplayIsFatal)
             },
             ::testing::ExitedWithCode(1),
             "^Fatal error in PELTRANE\n\n"
-            "Unrecognised display type - need to SET FG_DISPLAY\n"
-            "Enter e.g. SET FG_DISPLAY=HERC before running PELTRANE\n"
-            "\\(see PELTRANE.DOC for details\\)\n\n$");
+            "Unrecognised display type - need to set FG_DISPLAY\n"
+            "Enter e\\.g\\. FG_DISPLAY=HERC peltrane \\.\\.\\. or export FG_DISPLAY=HERC before running peltrane\n"
+            "\\(see the manual page, man peltrane, for details\\)\n\n$");
     }
 }
 

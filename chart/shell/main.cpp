@@ -1,24 +1,86 @@
-// Entry point of the chart program: peltrane [DATAFILE [SCRIPT]].
-#include <cstdio>
+// Entry point of the chart program:
+// peltrane [-o FILE] [--kind=K] [--layout=L] [--3d | --no-3d] [--display=MODE] [DATAFILE [SCRIPT]].
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "chart/document/document.h"
+#include "chart/render/series.h"
 #include "chart/screen/fatal.h"
 #include "chart/screen/keys.h"
 #include "chart/screen/window.h"
 #include "chart/shell/cli_info.h"
+#include "chart/shell/command_line.h"
 #include "chart/shell/command_loop.h"
 #include "chart/shell/display.h"
 #include "chart/shell/menu_windows.h"
 #include "chart/shell/menus.h"
+#include "chart/shell/saving.h"
 #include "chart/shell/show_chart.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 
-char message[500];
+char message[700];
+CommandLine line;
 
-[[noreturn]] void could_not_open(const char* name)
+[[noreturn]] void could_not_open(const char* name, int reason)
 {
-    std::snprintf(message, sizeof message, "Could not open file %s", name);
+    std::snprintf(message, sizeof message, "Could not open file %s: %s", name,
+                  std::strerror(reason));
     fatal_error(message);
+}
+
+// A file to read: "-" is standard input (for the data file); a folder is
+// refused, as a file that cannot be opened is.
+FILE* open_to_read(const char* name, bool dash_is_stdin)
+{
+    if (dash_is_stdin && std::strcmp(name, "-") == 0)
+        return stdin;
+    FILE* file = std::fopen(name, "r");
+    if (!file)
+        could_not_open(name, errno);
+    struct stat st {};
+    if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(file);
+        could_not_open(name, EISDIR);
+    }
+    return file;
+}
+
+// The chart options, as the keys would apply them: the Data menu's layout,
+// then V, S or L, then 3.
+void apply_chart_options()
+{
+    if (line.layout >= 0) {
+        doc.layout = line.layout;
+        if (doc.layout == LAYOUT_XY && doc.npairs == 0)
+            add_xy_pair(XyPair{0, 1, -1.0f});   // columns 1 and 2, as a file with no DATATYPE
+        build_series();
+        show_chart();
+    }
+    if (line.kind >= 0) {
+        doc.chart_kind = line.kind;
+        show_chart();
+    }
+    if (line.threed >= 0) {
+        doc.threed = line.threed;
+        show_chart();
+    }
+}
+
+// -o: the picture saved once the script has ended (by Q or by running out),
+// without the menus, then the end of the run.
+[[noreturn]] void finish_export()
+{
+    if (main_menu_window.is_open)
+        close_window(main_menu_window);
+    save_picture(line.output, true);
+    graphics_term();
+    std::exit(quit_status);
 }
 
 }  // namespace
@@ -27,26 +89,33 @@ int main(int argc, char** argv)
 {
     if (answer_info_option(argc, argv, stdout))
         return std::fflush(stdout) == 0 ? 0 : 1;
-
-    if (argc == 3) {
-        FILE* script = std::fopen(argv[2], "r");
-        if (!script)
-            could_not_open(argv[2]);
-        start_script(script);
+    if (const char* refused = parse_command_line(argc, argv, line)) {
+        std::fputs(refused, stderr);
+        return 1;
+    }
+    if (line.display)
+        setenv("FG_DISPLAY", line.display, 1);
+    if (line.output) {
+        graphics_headless(true);   // one command: no window, no keyboard
+        keys_ran_out = finish_export;
     }
 
-    data_file_name = argc >= 2 ? argv[1] : "GRAPH.ME";
-    FILE* data = std::fopen(data_file_name, "r");
-    if (!data)
-        could_not_open(data_file_name);
+    if (line.script)
+        start_script(open_to_read(line.script, false));
+    data_file_name = std::strcmp(line.data_file, "-") == 0 ? "" : line.data_file;
+    FILE* data = open_to_read(line.data_file, true);
 
     start_display();
-    load_chart(data);
-    std::fclose(data);
+    load_chart(data, data == stdin ? "(standard input)" : line.data_file);
+    if (data != stdin)
+        std::fclose(data);
+    apply_chart_options();
 
     open_window(main_menu_window);
     command_loop();
 
+    if (line.output)
+        finish_export();
     graphics_term();
-    return 0;
+    return quit_status;
 }

@@ -7,6 +7,7 @@
 #include "chart/screen/beep.h"
 #include "chart/shell/answers.h"
 #include "chart/shell/menus.h"
+#include "chart/shell/saving.h"
 
 namespace {
 
@@ -44,21 +45,20 @@ void ask_shading()
 // its key; the windows come back afterwards.
 void save_picture_file()
 {
-    char name[ANSWER_SIZE] = "";
-    if (!prompt_input("Enter MSP file name:", name, 20)) return;
+    char name[FILE_NAME_CHARS + 1] = "";
+    if (!prompt_file_name("Enter MSP file name:", name)) return;
     close_window(files_window);
     bool main_menu_was_open = main_menu_window.is_open;
     if (main_menu_was_open) close_window(main_menu_window);
-    int16_t saved = save_msp(name);
+    save_picture(name);
     if (main_menu_was_open) open_window(main_menu_window);
     open_window(files_window);
-    if (!saved) beep();
 }
 
 void save_text_file()
 {
-    char name[ANSWER_SIZE];
-    copy_text(name, PROMPT_TEXT_MAX + 1, data_file_name);
-    if (!prompt_input("Enter text file name:", name, 20)) return;
-    if (!write_data_file(name)) beep();
+    char name[FILE_NAME_CHARS + 1];
+    copy_text(name, sizeof name, data_file_name);
+    if (!prompt_file_name("Enter text file name:", name)) return;
+    save_document(name);
 }

@@ -3,6 +3,7 @@
 // bad value message.
 #include "chart/shell/prompt.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int EDIT_CHARS = 100;   // the edit buffer, with its NUL
+constexpr int EDIT_CHARS = FILE_NAME_CHARS + 1;   // the edit buffer, with its NUL
 
 int cursor_x, cursor_y;
 bool cursor_shown;
@@ -48,6 +49,7 @@ void erase_cell() { fill_box(colour_table[0], MODE_REPLACE, -1, cursor_cell()); 
 
 void draw_answer(const ScreenWindow& w, int x, int y, const char* text)
 {
+    draw_pending_screen();
     draw_string(colour_table[7], MODE_REPLACE, -1, 0, x, y, text, w.box);
 }
 
@@ -86,41 +88,68 @@ void decode_utf8_answer(char* line)
     std::memcpy(line, text.c_str(), text.size() + 1);   // never longer
 }
 
-// The script's answer: one whole line. -1 when the script has ended and the
-// keyboard has to answer instead.
-int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length, PromptTakes takes)
+// The text shown in the field: all of it, or for a file name longer than
+// the field its end, so that the cursor stays in the window.
+const char* shown_part(const char* edit, int length, int field, bool scrolls)
 {
-    if (!read_script_line()) {
+    return scrolls && length >= field ? edit + (length - field + 1) : edit;
+}
+
+// A file name's field is drawn again whole after each key.
+void redraw_field(const ScreenWindow& w, int x, int y, const char* edit, int length, int field)
+{
+    fill_box(colour_table[0], MODE_REPLACE, -1,
+             GBox{static_cast<int16_t>(x), static_cast<int16_t>(y),
+                  static_cast<int16_t>(x + field * cell_width() - 1),
+                  static_cast<int16_t>(y + cell_height() - 1)});
+    const char* shown = shown_part(edit, length, field, true);
+    draw_answer(w, x, y, shown);
+    cursor_x = x + static_cast<int>(std::strlen(shown)) * cell_width();
+}
+
+// The script's answer: one whole line (of at most read_limit characters with
+// its line end; the rest of a longer line is the script's next line). -1 when
+// the script has ended and the keyboard has to answer instead.
+int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length, int read_limit,
+                  int field, bool scrolls, PromptTakes takes)
+{
+    // The rest of the line that held the key opening the prompt is dropped.
+    skip_rest_of_script_line();
+    if (!read_script_line(read_limit)) {
         end_script();
         return -1;
     }
-    // The answer is the line alone: what did not fit in one read goes too.
-    skip_rest_of_script_line();
     if (takes != nullptr)
         decode_utf8_answer(script_line);
-    if (static_cast<int>(std::strlen(script_line)) > max_length)
-        script_line[max_length] = '\0';
     script_pos = static_cast<int>(std::strlen(script_line));
 
     if (script_line[0] == '^') {
-        draw_answer(w, x, y, edit);
+        draw_answer(w, x, y, shown_part(edit, static_cast<int>(std::strlen(edit)), field, scrolls));
         close_window(w);
         return 0;
     }
     if (script_line[0] != '_' && script_line[0] != '\n' && script_line[0] != '\0') {
-        std::strcpy(edit, script_line);
-        edit[std::strcspn(edit, "\n")] = '\0';
+        const int length = static_cast<int>(std::strcspn(script_line, "\n"));
+        if (length > max_length)
+            std::fprintf(stderr,
+                         "peltrane: keystroke script line %d: the answer has %d characters, "
+                         "the prompt takes %d: cut to \"%.*s\"\n",
+                         script_line_number(), length, max_length, max_length, script_line);
+        const int kept = length < max_length ? length : max_length;
+        std::memcpy(edit, script_line, static_cast<size_t>(kept));
+        edit[kept] = '\0';
         if (takes != nullptr)
             drop_refused(edit, takes);
     }
-    draw_answer(w, x, y, edit);
+    draw_answer(w, x, y, shown_part(edit, static_cast<int>(std::strlen(edit)), field, scrolls));
     close_window(w);
     return 1;
 }
 
-}  // namespace
-
-int prompt_input(const char* prompt, char* text, int max_length, PromptTakes takes)
+// The prompt: its window, the answer typed or from the script. A file name
+// takes up to FILE_NAME_CHARS, its field scrolling within the window; any
+// other answer at most what the window holds.
+int ask(const char* prompt, char* text, int max_length, bool file_name, PromptTakes takes)
 {
     char edit[EDIT_CHARS];
     std::strncpy(edit, text, EDIT_CHARS - 1);
@@ -129,15 +158,20 @@ int prompt_input(const char* prompt, char* text, int max_length, PromptTakes tak
     ScreenWindow w{};
     set_window_geometry(w, 5, 10, 70, 4, prompt);
     open_window(w);
-    if (max_length > w.width - 2)
-        max_length = w.width - 2;
+    const int field = w.width - 2;
+    if (!file_name && max_length > field)
+        max_length = field;
+    if (max_length > EDIT_CHARS - 1)
+        max_length = EDIT_CHARS - 1;
     if (max_length < 0)
         max_length = 0;
     int x = w.box.x1 + char_box.x2 + 1;
     int y = w.box.y1 + char_box.y2 + 1;
 
     if (script_active) {
-        int result = script_answer(w, x, y, edit, max_length, takes);
+        int result = script_answer(w, x, y, edit, max_length,
+                                   file_name ? SCRIPT_PATH_CHARS : SCRIPT_LINE_CHARS, field,
+                                   file_name, takes);
         if (result >= 0) {
             if (result == 1)
                 std::strcpy(text, edit);
@@ -145,10 +179,14 @@ int prompt_input(const char* prompt, char* text, int max_length, PromptTakes tak
         }
     }
 
-    draw_answer(w, x, y, edit);
     int length = static_cast<int>(std::strlen(edit));
-    cursor_x = x + length * cell_width();
     cursor_y = y;
+    if (file_name) {
+        redraw_field(w, x, y, edit, length, field);
+    } else {
+        draw_answer(w, x, y, edit);
+        cursor_x = x + length * cell_width();
+    }
     for (;;) {
         show_cursor();
         int key = get_key();
@@ -169,18 +207,38 @@ int prompt_input(const char* prompt, char* text, int max_length, PromptTakes tak
                 continue;
             }
             edit[--length] = '\0';
-            cursor_x -= cell_width();
-            erase_cell();
+            if (file_name) {
+                redraw_field(w, x, y, edit, length, field);
+            } else {
+                cursor_x -= cell_width();
+                erase_cell();
+            }
         } else if (typed_key_taken(key, takes, length) && length < max_length) {
             edit[length++] = static_cast<char>(key);
             edit[length] = '\0';
-            draw_char(colour_table[7], MODE_REPLACE, -1, 0, cursor_x, cursor_y,
-                      static_cast<unsigned char>(key), w.box);
-            cursor_x += cell_width();
+            if (file_name) {
+                redraw_field(w, x, y, edit, length, field);
+            } else {
+                draw_char(colour_table[7], MODE_REPLACE, -1, 0, cursor_x, cursor_y,
+                          static_cast<unsigned char>(key), w.box);
+                cursor_x += cell_width();
+            }
         } else {
             beep();
         }
     }
+}
+
+}  // namespace
+
+int prompt_input(const char* prompt, char* text, int max_length, PromptTakes takes)
+{
+    return ask(prompt, text, max_length, false, takes);
+}
+
+int prompt_file_name(const char* prompt, char* text)
+{
+    return ask(prompt, text, FILE_NAME_CHARS, true, nullptr);
 }
 
 int bad_value_message()

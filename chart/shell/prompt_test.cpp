@@ -47,8 +47,8 @@ TEST_F(PromptTest, ScriptAnswersWithOneWholeLine)
         {"one below the maximum", "12\nq\n", "", 3, 1, "12", "q\r"},
         {"never more than 68 characters", std::string(80, 'a') + "\nq\n", "", 80, 1,
          "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "q\r"},
-        {"a line too long to read at once is answered whole", long_answer + "\nq\n", "", 5, 1,
-         "nnnnn", "q\r"},
+        {"a line too long to read at once goes on as the next line", long_answer + "\nq\n", "",
+         5, 1, "nnnnn", std::string(30, 'n') + "\rq\r"},
         {"the last line without a line end", "1,2", "", 11, 1, "1,2", ""},
         {"CR LF line ends", "name\r\nq\r\n", "", 20, 1, "name", "q\r"},
         {"spaces are kept", " 3 \n", "", 20, 1, " 3 ", ""},
@@ -132,12 +132,34 @@ TEST_F(PromptTest, TypedAnswers)
 
 TEST_F(PromptTest, ADefaultLongerThanTheEditBufferIsCutNotOverrun)
 {
-    char text[200];
+    char text[400];
     std::memset(text, 'd', sizeof text - 1);
     text[sizeof text - 1] = '\0';
     fake_keys("\r");
     EXPECT_EQ(prompt_input("Enter text:", text, 80), 1);
-    EXPECT_EQ(std::strlen(text), 99u);
+    EXPECT_EQ(std::strlen(text), size_t{FILE_NAME_CHARS});
+}
+
+// A file name is a Linux path of up to 255 bytes: from the script whole, the
+// rest of a longer line the script's next line; typed, the field scrolls so
+// that the end of the name and the cursor stay in the window.
+TEST_F(PromptTest, FileNamesTakeLinuxPaths)
+{
+    const std::string path = "outputs/" + std::string(243, 'p') + ".png";   // 255 bytes
+    use_script(path + "\n" + path + "x\nq\n");
+    char name[FILE_NAME_CHARS + 1] = "";
+    EXPECT_EQ(prompt_file_name("Enter MSP file name:", name), 1);
+    EXPECT_EQ(std::string(name), path);
+    EXPECT_EQ(prompt_file_name("Enter MSP file name:", name), 1);
+    EXPECT_EQ(std::string(name), path);   // cut to 255, with a warning
+    EXPECT_EQ(script_keys(), "\rq\r");   // the line end beyond the 256 read is a key
+    end_script();
+
+    const std::string typed = "outputs/quarterly-2026-" + std::string(80, 'q') + ".png";
+    fake_keys(typed + "\b\b\b\bmsp\r");
+    name[0] = '\0';
+    EXPECT_EQ(prompt_file_name("Enter MSP file name:", name), 1);
+    EXPECT_EQ(std::string(name), typed.substr(0, typed.size() - 4) + "msp");
 }
 
 TEST_F(PromptTest, ScreenIsAsBeforeAfterEveryPrompt)

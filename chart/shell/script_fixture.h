@@ -44,6 +44,7 @@ class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        forget_pending_screen();
         static bool registered = false;
         if (!registered) std::atexit(script_fixture::fail_if_in_dialog);
         registered = true;

@@ -2,6 +2,8 @@
 // ends the program, and the main menu stays over a redrawn chart.
 #include "chart/shell/show_chart.h"
 
+#include <string>
+
 #include "chart/document/reader.h"
 #include "chart/render/redraw.h"
 #include "chart/render/settle.h"
@@ -9,19 +11,22 @@
 #include "chart/screen/window.h"
 #include "chart/shell/menu_windows.h"
 
-void load_chart(FILE* file)
+void load_chart(FILE* file, const char* name)
 {
     GivenValues given;
-    if (const char* message = parse_data_file(file, given))
-        graphics_fatal_error(message);
+    int line = 0;
+    if (const char* message = parse_data_file(file, given, &line)) {
+        std::string where = std::string(name) + ":" + std::to_string(line) + ": " + message;
+        graphics_fatal_error(where.c_str());
+    }
     settle_chart(given);
-    redraw_chart();
+    defer_screen(redraw_chart, &main_menu_window);
 }
 
 void show_chart()
 {
     const bool menu_open = main_menu_window.is_open != 0;
     if (menu_open) close_window(main_menu_window);
-    redraw_chart();
+    defer_screen(redraw_chart, &main_menu_window);
     if (menu_open) open_window(main_menu_window);
 }

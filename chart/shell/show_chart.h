@@ -5,8 +5,10 @@
 #include <cstdio>
 
 // Reads the data file into the document, builds the series, applies the
-// file's ranges and draws the chart. An error in the file ends the program
-// through the fatal-error exit with the reader's message.
-void load_chart(FILE* file);
-// Redraws the chart; the main menu, when open, is drawn again over it.
+// file's ranges and draws the chart (when the screen is next seen or read).
+// An error in the file ends the program through the fatal-error exit with
+// the reader's message after the file's name and the line ("name:3: ...").
+void load_chart(FILE* file, const char* name);
+// Redraws the chart (when the screen is next seen or read); the main menu,
+// when open, is drawn again over it.
 void show_chart();

@@ -43,17 +43,20 @@ TEST_F(ShowChart, MenuStaysOnTopWhenOpenAndHiddenWhenHidden)
     const GBox m = main_menu_window.box;
     const PixelSet menu_drawn = lit_pixels(m);
     show_chart();
+    draw_pending_screen();
     EXPECT_EQ(main_menu_window.is_open, 1);
     EXPECT_EQ(lit_pixels(m), menu_drawn);
     // Closing it gives back the chart as drawn without it.
     close_window(main_menu_window);
     EXPECT_EQ(lit_pixels(), without_menu);
     show_chart();
+    draw_pending_screen();
     EXPECT_EQ(main_menu_window.is_open, 0);
     EXPECT_EQ(lit_pixels(), without_menu);
 }
 
-// The real fatal path: the banner and the message on standard output, status 1.
+// The real fatal path: the banner, the file, the line and the message on
+// standard error, status 1.
 TEST(LoadChartDeathTest, AnErrorInTheFileIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -61,12 +64,11 @@ TEST(LoadChartDeathTest, AnErrorInTheFileIsFatal)
         reset_document();
         FILE* f = file_with("TITLEG:\nTITLEG:A\n1,2\n");
         std::freopen("/dev/null", "r", stdin);
-        dup2(2, 1);                      // the message goes to standard output
-        load_chart(f);
+        load_chart(f, "bad.me");
         std::exit(0);
     };
     EXPECT_EXIT(read_bad_file(), testing::ExitedWithCode(1),
-                "Fatal error in PELTRANE\n\nToo many values in a row\n");
+                "Fatal error in PELTRANE\n\nbad.me:3: Too many values in a row\n");
 }
 
 }  // namespace

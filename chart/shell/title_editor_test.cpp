@@ -86,7 +86,7 @@ TEST_F(TitleEditorTest, CharactersASavedFileLosesAreRefused)
 // A typed answer is cut to the prompt's 68 characters.
 TEST_F(TitleEditorTest, LongAnswerIsCut)
 {
-    std::string long_answer(120, 'w');
+    std::string long_answer(100, 'w');
     run(edit_titles_menu, ("3\n" + long_answer + "\n_").c_str());
     EXPECT_EQ(std::string(doc.titlev), std::string(68, 'w'));
 }

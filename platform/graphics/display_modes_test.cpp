@@ -91,13 +91,22 @@ TEST_F(DisplayModesTest, UnsetMeansVga12)
 
 TEST_F(DisplayModesTest, AnyOtherValueIsRefused)
 {
-    for (const char* name : {"", "FG_", "VGA", "VGA14", "FG_FG_VGA12", "VGA12 ", " VGA12", "XVGA12",
+    for (const char* name : {"FG_", "VGA", "VGA14", "FG_FG_VGA12", "VGA12 ", " VGA12", "XVGA12",
                              "FGVGA12", "FG-VGA12", "8514", "CGA"}) {
         setenv("FG_DISPLAY", name, 1);
         EXPECT_EQ(graphics_init(), 0) << "'" << name << "'";
         EXPECT_EQ(find_display_mode(name), nullptr) << name;
     }
     EXPECT_EQ(find_display_mode(nullptr), nullptr);
+    EXPECT_EQ(find_display_mode(""), nullptr);
+}
+
+TEST_F(DisplayModesTest, SetButEmptyIsUnset)
+{
+    setenv("FG_DISPLAY", "", 1);
+    ASSERT_NE(graphics_init(), 0);
+    EXPECT_EQ(display_type, DISPLAY_VGA12);
+    unsetenv("FG_DISPLAY");
 }
 
 TEST_F(DisplayModesTest, ScreenStartsClearedAndTermIsSafeTwice)

@@ -53,7 +53,7 @@ extern const DisplayMode* display_mode;
 // Looks a FG_DISPLAY value up (any case, FG_ prefix optional); null if unknown.
 const DisplayMode* find_display_mode(const char* name);
 
-// Opens the display chosen by FG_DISPLAY (unset: VGA12). Nonzero on success.
+// Opens the display chosen by FG_DISPLAY (unset or empty: VGA12). Nonzero on success.
 // The screen starts cleared to colour 0. In a window when a window system
 // answers, else in the terminal when stdin and stdout are one, else offscreen
 // (keys from the terminal when stdin is one); monitor_choose forces one.
@@ -62,8 +62,8 @@ int graphics_init();
 void graphics_term();
 // True while the picture is shown in a window.
 bool graphics_in_window();
-// Test hook: graphics_init draws offscreen with no keyboard, whatever the
-// environment (no window, no terminal).
+// graphics_init draws offscreen with no keyboard, whatever the environment
+// (no window, no terminal): for tests, and for a run that only saves.
 void graphics_headless(bool on);
 
 // The drawing operations clip everything to the screen; the mask argument

@@ -76,7 +76,7 @@ bool real_display()
 int graphics_init()
 {
     const char* name = std::getenv("FG_DISPLAY");
-    const DisplayMode* mode = find_display_mode(name ? name : "VGA12");
+    const DisplayMode* mode = find_display_mode(name && *name ? name : "VGA12");   // set but empty: unset
     if (!mode)
         return 0;
     graphics_term();
@@ -86,7 +86,7 @@ int graphics_init()
     framebuffer.colour_mask = static_cast<uint8_t>(mode->colours - 1);
     framebuffer.cell_height = mode->cell_height;
     framebuffer.font = font_of_height(mode->cell_height);
-    framebuffer.pixels.assign(static_cast<size_t>(mode->width) * mode->height, 0);
+    framebuffer.pixels = PixelVector(static_cast<size_t>(mode->width) * mode->height);
     remember_columns(columns_remembered);  // a new screen: nothing known of it
 
     display_box = {0, 0, static_cast<int16_t>(mode->width - 1),
@@ -101,10 +101,9 @@ int graphics_init()
     display_mode = mode;
 
     opened = open_monitor(*mode);
-    // Opening the sound device takes about 100 ms: done now when a user is
-    // there to hear the first beep on time, and left to that beep in a batch
-    // run (no window, no terminal), which then starts at once.
-    if (opened && real_display() && (opened->shows_window || isatty(STDIN_FILENO)))
+    // The sound device (about 100 ms to open) serves only a window; in a
+    // terminal the beep is the terminal's bell.
+    if (opened && real_display() && opened->shows_window)
         speaker_prepare();
     if (!opened) {
         display_mode = nullptr;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/graphics/chafa_library.h"
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/keyboard.h"
 #include "platform/graphics/monitor.h"
@@ -131,6 +132,10 @@ bool open_terminal(const DisplayMode& mode, std::string& why)
 {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         why = "standard input and output are not both a terminal";
+        return false;
+    }
+    if (!chafa_library()) {
+        why = "the chafa library (libchafa0) is not installed";
         return false;
     }
     if (!raw_terminal_start()) {

@@ -1,13 +1,16 @@
-// The speaker: a square wave of 1193182 / 1000 Hz for 60 ms through the
-// sound device when a real one opens; else the terminal bell when standard
-// error or output is a terminal; else silence. The tone is queued, so the
-// program never waits for it.
+// The speaker: with the picture in a window, a square wave of 1193182 / 1000
+// Hz for 60 ms through the sound device when a real one opens; otherwise (no
+// window, no device) the terminal bell when standard error or output is a
+// terminal; else silence. The tone is queued, so the program never waits for
+// it. Without a window the sound device is never opened: that takes about
+// 100 ms, and a user at a terminal hears the terminal's own bell.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <vector>
 
+#include "platform/graphics/graphics.h"
 #include "platform/graphics/sdl_library.h"
 #include "platform/graphics/speaker.h"
 
@@ -95,8 +98,9 @@ void speaker_prepare()
 
 void speaker_beep()
 {
-    speaker_prepare();
-    if (sound == Sound::none) {
+    if (sound == Sound::untried && graphics_in_window())
+        speaker_prepare();
+    if (sound != Sound::device) {
         terminal_bell();
         return;
     }

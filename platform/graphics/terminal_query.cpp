@@ -1,11 +1,11 @@
 // Asking the terminal what it can show, and reading its answers.
 #include "platform/graphics/terminal_query.h"
 
-#include <chafa.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/graphics/chafa_library.h"
 
 const char terminal_questions[] =
     "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\"  // kitty: a one-pixel image, not kept
@@ -97,12 +97,12 @@ TerminalGraphics choose_terminal_graphics(const TerminalAnswers& a, char** envp)
         return TerminalGraphics::symbols;
     // No answer in time (a slow line, or a terminal that keeps quiet): chafa's
     // table of terminals knows what the names in the environment can show.
-    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp);
+    ChafaTermInfo* info = chafa_library()->term_db_detect(chafa_library()->term_db_get_default(), envp);
     TerminalGraphics g = TerminalGraphics::symbols;
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
+    if (chafa_library()->term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
         g = TerminalGraphics::kitty;
-    else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
+    else if (chafa_library()->term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
         g = TerminalGraphics::sixel;
-    chafa_term_info_unref(info);
+    chafa_library()->term_info_unref(info);
     return g;
 }

@@ -1,10 +1,10 @@
 // The picture in sixels, a band of cell rows at a time, encoded by chafa.
-#include <chafa.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "platform/graphics/chafa_library.h"
 #include "platform/graphics/terminal_picture.h"
 
 namespace {
@@ -14,7 +14,7 @@ ChafaTermInfo* sixel_terminal()
 {
     static ChafaTermInfo* info = [] {
         const gchar* env[] = {"TERM=mlterm", nullptr};
-        return chafa_term_db_detect(chafa_term_db_get_default(), const_cast<gchar**>(env));
+        return chafa_library()->term_db_detect(chafa_library()->term_db_get_default(), const_cast<gchar**>(env));
     }();
     return info;
 }
@@ -53,21 +53,21 @@ void sixel_band(const TerminalPicture& picture, int first_row, int last_row, std
         rgb[i * 3 + 1] = static_cast<unsigned char>(c >> 8);
         rgb[i * 3 + 2] = static_cast<unsigned char>(c);
     }
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    ChafaCanvasConfig* config = chafa_library()->canvas_config_new();
     // Cells six pixels high: chafa's picture is then exactly the band.
-    chafa_canvas_config_set_geometry(config, p.cols, height / 6);
-    chafa_canvas_config_set_cell_geometry(config, p.sample_width, 6);
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
-    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-    ChafaCanvas* canvas = chafa_canvas_new(config);
+    chafa_library()->canvas_config_set_geometry(config, p.cols, height / 6);
+    chafa_library()->canvas_config_set_cell_geometry(config, p.sample_width, 6);
+    chafa_library()->canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+    chafa_library()->canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    ChafaCanvas* canvas = chafa_library()->canvas_new(config);
     // The band has the canvas's own size: chafa copies it pixel for pixel.
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), width, height, width * 3);
-    GString* sixels = chafa_canvas_print(canvas, sixel_terminal());
+    chafa_library()->canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), width, height, width * 3);
+    GString* sixels = chafa_library()->canvas_print(canvas, sixel_terminal());
     char move[32];
     std::snprintf(move, sizeof move, "\033[%d;%dH", p.row + first_row + 1, p.col + 1);
     out += move;
     out.append(sixels->str, sixels->len);
-    g_string_free(sixels, TRUE);
-    chafa_canvas_unref(canvas);
-    chafa_canvas_config_unref(config);
+    chafa_library()->string_free(sixels, TRUE);
+    chafa_library()->canvas_unref(canvas);
+    chafa_library()->canvas_config_unref(config);
 }

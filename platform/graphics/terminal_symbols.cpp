@@ -1,6 +1,5 @@
 // The picture in characters: chafa picks a block symbol and two of the 16
 // ANSI colours for each cell; only the cells that change are written again.
-#include <chafa.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/chafa_library.h"
 #include "platform/graphics/terminal_picture.h"
 
 namespace {
@@ -36,9 +36,9 @@ ChafaSymbolMap* symbol_map(bool half_blocks_only)
     static ChafaSymbolMap* maps[2] = {nullptr, nullptr};
     ChafaSymbolMap*& map = maps[half_blocks_only];
     if (!map) {
-        map = chafa_symbol_map_new();
+        map = chafa_library()->symbol_map_new();
         // The Linux console's font has the half blocks and no quadrants.
-        chafa_symbol_map_add_by_tags(
+        chafa_library()->symbol_map_add_by_tags(
             map, half_blocks_only
                      ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID |
                                                     CHAFA_SYMBOL_TAG_SPACE)
@@ -61,28 +61,28 @@ void symbol_cells(const std::vector<uint8_t>& canvas, const PictureLayout& p,
         rgb[i * 3 + 1] = static_cast<unsigned char>(c >> 8);
         rgb[i * 3 + 2] = static_cast<unsigned char>(c);
     }
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, p.cols, p.rows);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
-    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    ChafaCanvasConfig* config = chafa_library()->canvas_config_new();
+    chafa_library()->canvas_config_set_geometry(config, p.cols, p.rows);
+    chafa_library()->canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
+    chafa_library()->canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
     // No adjustment of colours from the whole picture: each cell is then its
     // own pixels' alone, and a band of rows comes out as in the whole.
-    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    chafa_canvas_config_set_symbol_map(config, symbol_map(half_blocks_only));
-    ChafaCanvas* chafa = chafa_canvas_new(config);
-    chafa_canvas_draw_all_pixels(chafa, CHAFA_PIXEL_RGB8, rgb.data(), width, height, width * 3);
+    chafa_library()->canvas_config_set_preprocessing_enabled(config, FALSE);
+    chafa_library()->canvas_config_set_symbol_map(config, symbol_map(half_blocks_only));
+    ChafaCanvas* chafa = chafa_library()->canvas_new(config);
+    chafa_library()->canvas_draw_all_pixels(chafa, CHAFA_PIXEL_RGB8, rgb.data(), width, height, width * 3);
     cells.resize(static_cast<size_t>(p.cols) * p.rows);
     for (int y = 0; y < p.rows; ++y)
         for (int x = 0; x < p.cols; ++x) {
             SymbolCell& cell = cells[static_cast<size_t>(y) * p.cols + x];
             int fg = 7, bg = 0;
-            chafa_canvas_get_raw_colors_at(chafa, x, y, &fg, &bg);
-            cell.ch = chafa_canvas_get_char_at(chafa, x, y);
+            chafa_library()->canvas_get_raw_colors_at(chafa, x, y, &fg, &bg);
+            cell.ch = chafa_library()->canvas_get_char_at(chafa, x, y);
             cell.fg = fg >= 0 && fg < 16 ? fg : 7;
             cell.bg = bg >= 0 && bg < 16 ? bg : 0;
         }
-    chafa_canvas_unref(chafa);
-    chafa_canvas_config_unref(config);
+    chafa_library()->canvas_unref(chafa);
+    chafa_library()->canvas_config_unref(config);
 }
 
 // The cells that differ from what the terminal shows, each with the cursor

@@ -45,7 +45,7 @@ protected:
 
     static size_t count_lit() { return lit().size(); }
 
-    static std::vector<uint8_t> snapshot() { return framebuffer.pixels; }
+    static std::vector<uint8_t> snapshot() { return {framebuffer.pixels.begin(), framebuffer.pixels.end()}; }
 
 private:
     const char* mode_;
