@@ -74,6 +74,29 @@ void BM_LargestTableBars(benchmark::State& state)
     free_series_list();
 }
 BENCHMARK(BM_LargestTableBars)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The largest table redrawn with its series built once, on the screen the
+// program opens by default: line graph and 3d bars, the redraws that the
+// line drawing's fast path is measured on.
+void BM_LargestTableRedraw(benchmark::State& state)
+{
+    open_display("VGA12");
+    fill_numbers(100, 2000);
+    doc.layout = static_cast<int16_t>(state.range(2));
+    doc.chart_kind = static_cast<int16_t>(state.range(0));
+    doc.threed = static_cast<int16_t>(state.range(1));
+    build_series();
+    for (auto _ : state) redraw_chart();
+    state.SetLabel(std::string(layout_names[doc.layout]) + " " + kind_letters[doc.chart_kind] +
+                   (doc.threed ? " 3d" : ""));
+    free_series_list();
+}
+BENCHMARK(BM_LargestTableRedraw)
+    ->Args({KIND_LINE, 0, LAYOUT_GRC})
+    ->Args({KIND_LINE, 0, LAYOUT_GR})
+    ->Args({KIND_LINE, 1, LAYOUT_GRC})
+    ->Args({KIND_BAR, 1, LAYOUT_GRC})
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 namespace {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <poll.h>
 #include <pty.h>
 #include <string>
@@ -25,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t relay_bytes = 64u << 20;
-constexpr char box_written[] = "\0338\033[?25h"; // the end of a drawing burst
+constexpr char box_written[] = "\033[?25h"; // the end of a drawing burst
 
 // The host with the real pop-up in a child process, on a pseudo-terminal
 // whose master side this process reads as the outer terminal.
@@ -182,5 +183,38 @@ void BM_CatThroughResidentHost(benchmark::State &state)
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_CatThroughResidentHost)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double seconds_of(const std::function<void()> &run)
+{
+    auto start = Clock::now();
+    run();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The relay's throughput as a share of the plain pseudo-terminal's, each
+// pair measured one right after the other so that the load of the machine
+// weighs on both alike (target: at least 0.6).
+void BM_RelayShareOfPlainPty(benchmark::State &state)
+{
+    std::string file = relay_file();
+    double plain = 0, relayed = 0;
+    for (auto _ : state) {
+        plain += seconds_of([&] {
+            PtyChild child;
+            if (!pty_spawn({"cat", file}, nullptr, 25, 80, {}, child))
+                std::abort();
+            read_to_end(child.master);
+            waitpid(child.pid, nullptr, 0);
+            close(child.master);
+        });
+        relayed += seconds_of([&] {
+            Host host("cat " + file);
+            host.read_until("\033[6n");
+            read_to_end(host.master);
+        });
+    }
+    state.counters["share"] = plain / relayed;
+}
+BENCHMARK(BM_RelayShareOfPlainPty)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 
 } // namespace

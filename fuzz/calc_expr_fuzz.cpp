@@ -2,6 +2,8 @@
 // taken in silence, every result goes through the number text format.
 #include "calc/expr/error_report.h"
 #include "calc/expr/expression_parser.h"
+#include "calc/expr/math_error.h"
+#include "calc/expr/math_layer.h"
 #include "calc/expr/number_text.h"
 
 #include <cstddef>
@@ -34,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > MAX_TEXT)
         return 0;
     error_hook = calculator_error_hook;
+    set_math_error_handler(math_error_hook);
     error_report.exit_on_report = 0;
     error_report.display = ignore_report;
 

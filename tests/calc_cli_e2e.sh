@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The calculator's command line as a whole process: results, reports and
 # exit statuses, help and examples texts, long calculations, and the wait
-# for a key that happens only on a terminal.
+# one calculation a line from standard input.
 set -uo pipefail
 : "${CORBISAL:?path of the corbisal binary}"
 export LANG=C LC_ALL= LC_CTYPE=
@@ -123,27 +123,37 @@ out=$(LANG=en_US.UTF-8 "$CORBISAL" /E </dev/null; echo x) out=${out%x}
 expected=$(examples_text '█'; echo x) expected=${expected%x}
 [ "$out" = "$expected" ] || fail "/E in a UTF-8 locale: the block is not U+2588"
 
-help_text() {
-  printf '        CORBISAL\n\nCORBISAL has now been loaded into memory.\n\n'
-  printf 'CORBISAL is a pop-up calculator that can be called up from any program \n'
-  printf 'or from DOS. To use it simply type out a calculation, position the\n'
-  printf 'cursor directly after it and then press Shift-Ctrl-M. The answer will be\n'
-  printf 'displayed in a box. The calculation must have a space before it and\n'
-  printf 'there must be no spaces within it. To copy the result into your text\n'
-  printf 'press the Enter key. To remove the box from the screen press the Esc\n'
-  printf 'key. Pressing any other key will leave it displayed. \n\n'
-  printf 'The format for the calculation is the same as for calculations in \nVENDRICK.\n\n'
-  printf 'To remove CORBISAL from memory enter:     CORBISAL /r\n'
-  printf 'To see examples of calculations enter:    CORBISAL /e\n'
-  printf 'Calculations can instead be entered on the command line, eg:\n'
-  printf 'CORBISAL 3+4*5.76-sin(4)\n\n'
+# Standard input that is no terminal, with no calculation given: one
+# calculation a line. Lines in | answers out | reports | status.
+stdin_case() {
+  local o e
+  o=$(mktemp) e=$(mktemp)
+  printf '%b' "$1" | timeout 10 "$CORBISAL" >"$o" 2>"$e"
+  status=$?
+  out=$(cat "$o"; echo x) out=${out%x}
+  err=$(cat "$e"; echo x) err=${err%x}
+  rm -f "$o" "$e"
+  printf -v want_out '%b' "$2"
+  printf -v want_err '%b' "$3"
+  [ "$out" = "$want_out" ] || fail "stdin [$1]: printed [$out], expected [$want_out]"
+  [ "$err" = "$want_err" ] || fail "stdin [$1]: reported [$err], expected [$want_err]"
+  [ "$status" -eq "$4" ] || fail "stdin [$1]: status $status, expected $4"
 }
-# Without arguments the help text comes first, whatever installing does;
-# with no terminal it cannot go resident.
-run
-expected=$(help_text; echo x) expected=${expected%x}
-[ "${out:0:${#expected}}" = "$expected" ] || fail "bare run: help text differs: [$out]"
-[ "$status" -ne 0 ] || fail "bare run without a terminal: status 0"
+while IFS='|' read -r lines answers reports code; do
+  stdin_case "$lines" "$answers" "$reports" "$code"
+done <<'TABLE'
+3+4\n|= 7\n||0
+3+4|= 7\n||0
+1+1\n2*3\r\n\n  5 - 1 \n|= 2\n= 6\n= 4\n||0
+ln0\n2+2\n(2\n|= 4\n|Mathematical error in\nfunction log()\n(singularity)\nError: missing )\n|4
++3\n||Error: syntax error -\n+\n|1
+|||0
+TABLE
+long122="1$(printf '+1%.0s' $(seq 60))+"
+stdin_case "$long122\n6*7\n" '= 42\n' 'corbisal: the calculation is 122 characters long; at most 121 fit\n' 1
+if printf '3+4\n' | "$CORBISAL" >/dev/full 2>/dev/null; then
+  fail "standard input mode: an answer to a full device reported success"
+fi
 
 run /r
 [ "$status" -eq 1 ] || fail "/r without a resident copy: status $status"
@@ -153,8 +163,9 @@ run --version
 run --help
 [[ "$out" == Usage:* ]] && [ "$status" -eq 0 ] || fail "--help: [$out]"
 
-# On a terminal a report waits for one key, and the examples clear the
-# screen first; the pseudo-terminal stands in for the user.
+# On a terminal a report ends the program at once (its status tells the
+# caller), and the examples clear the screen first; the pseudo-terminal
+# stands in for the user.
 /usr/bin/python3 - "$CORBISAL" <<'PY' || fail "terminal behaviour (see above)"
 import os, pty, select, sys, time
 prog = sys.argv[1]
@@ -183,11 +194,11 @@ def read_all(fd, seconds):
 ok = True
 pid, fd = spawn("ln0")
 shown = read_all(fd, 0.5)
-done, _ = os.waitpid(pid, os.WNOHANG)
-if done != 0:
-    print("ln0 on a terminal ended without waiting for a key"); ok = False
-os.write(fd, b"k")
-_, status = os.waitpid(pid, 0)
+done, status = os.waitpid(pid, os.WNOHANG)
+if done == 0:
+    print("ln0 on a terminal waits for a key"); ok = False
+    os.write(fd, b"k")
+    _, status = os.waitpid(pid, 0)
 if os.WEXITSTATUS(status) != 4:
     print("ln0 on a terminal: status", os.WEXITSTATUS(status)); ok = False
 if b"function log()" not in shown:
@@ -196,6 +207,13 @@ if b"function log()" not in shown:
 pid, fd = spawn("/e")
 shown = read_all(fd, 1.0)
 _, status = os.waitpid(pid, 0)
+# First the terminal is asked how it reports keys (this one never answers).
+queries = b"\x1b[?u\x1b[?4m\x1b[c"
+if not shown.startswith(queries):
+    print("/e on a terminal does not ask for the key reporting first:", shown[:20]); ok = False
+shown = shown[len(queries):]
+if b"then press F12" not in shown:
+    print("/e on a terminal without key reports does not name F12"); ok = False
 if not shown.startswith(b"\x1b[H\x1b[2J\r\n"):
     print("/e on a terminal does not clear the screen first:", shown[:20]); ok = False
 sys.exit(0 if ok else 1)
@@ -205,10 +223,28 @@ PY
 run /E
 [[ "$out" != $'\e'* ]] || fail "/E in a pipe wrote the clear-screen sequence"
 
-# An answer that cannot be written is a failure, not a success.
+# An answer or examples text that cannot be written is a failure, not a success.
 if "$CORBISAL" 3+4 >/dev/full 2>/dev/null; then
   fail "writing the answer to a full device reported success"
 fi
+for target in full closed; do
+  if [ $target = full ]; then "$CORBISAL" /e >/dev/full 2>/dev/null; else "$CORBISAL" /e >&- 2>/dev/null; fi
+  [ $? -eq 1 ] || fail "/e to a $target standard output: status not 1"
+done
+
+# Infinite arguments of EXP and POW are reported as finite ones are.
+while IFS='|' read -r calc cause; do
+  run "$calc"
+  printf -v cause '%b' "$cause"
+  [ "$status" -eq 4 ] && [ "$err" = "Mathematical error in"$'\n'"$cause" ] && [ -z "$out" ] ||
+    fail "$calc: status $status [$out] [$err]"
+done <<'TABLE'
+EXP(1/0)|function exp()\n(overflow)
+2POW(1/0)|function pow()\n(overflow)
+EXP(0-1/0)|function exp()\n(underflow)
+(1/0)POW2|function pow()\n(overflow)
+0.5POW(1/0)|function pow()\n(underflow)
+TABLE
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

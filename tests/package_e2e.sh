@@ -9,7 +9,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/package_lib.sh"
 # dpkg-shlibdeps (Debian package dpkg-dev) works out the library dependencies.
 for tool in cpack dpkg-deb dpkg-shlibdeps flock; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 0; }
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
 done
 build="$(build_tree "$PELTRANE")"
 work="$(mktemp -d)"

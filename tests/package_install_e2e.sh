@@ -9,7 +9,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/package_lib.sh"
 skip() {
   echo "SKIPPED: $*"
-  exit 0
+  exit 77
 }
 [ -n "${CI:-}" ] || skip "installs into the system: runs only with CI set"
 [ "$(id -u)" -eq 0 ] || skip "dpkg -i needs root"

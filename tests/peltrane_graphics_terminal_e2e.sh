@@ -11,7 +11,7 @@ set -uo pipefail
 for tool in xvfb-run xdotool import convert python3; do
     if ! command -v "$tool" >/dev/null; then
         echo "$tool not installed: skipped"
-        exit 0
+        exit 77
     fi
 done
 here=$(cd "$(dirname "$0")" && pwd)

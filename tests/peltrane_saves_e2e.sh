@@ -8,7 +8,7 @@ set -uo pipefail
 prog=$(realpath "$PELTRANE")
 if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null || ! id nobody >/dev/null 2>&1; then
     echo "needs root, setpriv and the user nobody: skipped"
-    exit 0
+    exit 77
 fi
 unset DISPLAY WAYLAND_DISPLAY FG_DISPLAY
 work="$(mktemp -d)"

@@ -7,7 +7,7 @@ set -uo pipefail
 for tool in python3 sixel2png convert identify; do
     if ! command -v "$tool" >/dev/null; then
         echo "$tool not installed: skipped"
-        exit 0
+        exit 77
     fi
 done
 here=$(cd "$(dirname "$0")" && pwd)

@@ -8,7 +8,7 @@ set -uo pipefail
 : "${PELTRANE:?PELTRANE must name the peltrane binary}"
 if ! command -v tmux >/dev/null; then
     echo "tmux not installed: skipped"
-    exit 0
+    exit 77
 fi
 prog=$(realpath "$PELTRANE")
 work=$(mktemp -d)

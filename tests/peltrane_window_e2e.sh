@@ -8,7 +8,7 @@ set -uo pipefail
 for tool in xvfb-run xdotool; do
     if ! command -v $tool >/dev/null; then
         echo "$tool not installed: skipped"
-        exit 0
+        exit 77
     fi
 done
 prog=$(realpath "$PELTRANE")

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 : "${CORBISAL:?set CORBISAL to the corbisal executable}"
-command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 0; }
+CORBISAL=$(realpath "$CORBISAL")
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 
 name="corbisal-e2e-$$"
 scratch=$(mktemp -d)
@@ -48,10 +49,29 @@ row() { screen_now | sed -n "$(($1 + 1))p"; }
 
 hot_key() { t send-keys -t e2e -H 1b 5b 31 33 3b 32 75; }
 
+bindir="$scratch/bin"
+mkdir "$bindir"
+ln -s "$(realpath "$CORBISAL")" "$bindir/corbisal"
 t new-session -d -s e2e -x 80 -y 25 \
-    "env SHELL=/bin/sh PS1='$ ' ENV= XDG_RUNTIME_DIR=$scratch $CORBISAL"
+    "env PATH=$bindir:\$PATH SHELL=/bin/sh PS1='$ ' ENV= XDG_RUNTIME_DIR=$scratch corbisal"
 wait_for "CORBISAL has now been loaded into memory."
 wait_for '$'   # the prompt (capture-pane drops trailing blanks)
+
+# The help names the hot key that works inside tmux, and every command as
+# it is typed here.
+help_lines=$(screen_now | sed -n '7p;16,19p')
+expected_lines="cursor directly after it and then press F12. The answer will be
+To remove CORBISAL from memory enter:     corbisal /r
+To see examples of calculations enter:    corbisal /e
+Calculations can instead be entered on the command line, eg:
+corbisal '3+4*5.76-sin(4)'"
+[ "$help_lines" = "$expected_lines" ] || fail "help lines: [$help_lines]"
+# The command the help shows, typed as it stands, works.
+t send-keys -t e2e -l "$(screen_now | sed -n '19p')"
+t send-keys -t e2e Enter
+wait_for "= 26.796802"
+t send-keys -t e2e "clear" Enter
+wait_gone "= 26.796802"
 
 # A calculation at the prompt, then the hot key: the box over the middle of the screen.
 t send-keys -t e2e -l "3+4"
@@ -135,4 +155,42 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 t has-session -t e2e 2>/dev/null && fail "the host did not end with its shell"
+
+# A shell that cannot be started: the reason on standard error, status 1.
+t new-session -d -s noshell -x 80 -y 25 \
+    "env SHELL=/nonexistent/shell XDG_RUNTIME_DIR=$scratch $CORBISAL 2>$scratch/noshell.err; echo \$? >$scratch/noshell.status"
+for _ in $(seq 100); do [ -s "$scratch/noshell.status" ] && break; sleep 0.05; done
+[ "$(cat "$scratch/noshell.status" 2>/dev/null)" = 1 ] || fail "unstartable shell: status $(cat "$scratch/noshell.status" 2>/dev/null)"
+grep -qx "corbisal: cannot start /nonexistent/shell: No such file or directory" "$scratch/noshell.err" ||
+    fail "unstartable shell: [$(cat "$scratch/noshell.err")]"
+[ -z "$(ls "$scratch" | grep '\.sock$')" ] || fail "unstartable shell left a socket"
+
+# Without XDG_RUNTIME_DIR: a folder named for the user id, taken first by
+# another user, stops nothing; a host killed with SIGKILL leaves a socket
+# that the next start removes.
+tmp="$scratch/tmp"
+mkdir -m 1777 "$tmp"
+mkdir -m 0777 "$tmp/corbisal-$(id -u)"
+start_host() {
+    t new-session -d -s "$1" -x 80 -y 25 \
+        "env -u XDG_RUNTIME_DIR TMPDIR=$tmp SHELL=/bin/sh PS1='$ ' ENV= $CORBISAL"
+    for _ in $(seq 200); do
+        t capture-pane -p -t "$1" | grep -q '^\$' && return 0
+        sleep 0.05
+    done
+    fail "$1: no prompt"
+}
+start_host first
+sockets=$(find "$tmp" -name 'corbisal-*.sock')
+[ "$(echo "$sockets" | grep -c .)" = 1 ] || fail "first host: sockets [$sockets]"
+[ "$(stat -c %a "$(dirname "$sockets")")" = 700 ] || fail "socket folder is not private"
+host_pid=$(basename "$sockets" .sock)
+host_pid=${host_pid#corbisal-}
+kill -KILL "$host_pid"
+t kill-session -t first 2>/dev/null || true
+start_host second
+[ ! -e "$sockets" ] || fail "the dead host's socket was not removed: $sockets"
+[ "$(find "$tmp" -name 'corbisal-*.sock' | grep -c .)" = 1 ] || fail "second host: $(find "$tmp" -name '*.sock')"
+t kill-session -t second 2>/dev/null || true
+
 echo "resident tmux end-to-end: ok"

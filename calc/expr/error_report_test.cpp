@@ -22,11 +22,13 @@ protected:
         saved_ = error_report;
         key_waits = 0;
         set_report_key_wait(count_key_wait);
+        set_math_error_handler(math_error_hook);
     }
     void TearDown() override
     {
         error_report = saved_;
         set_report_key_wait(nullptr);
+        set_math_error_handler(nullptr);
         error_hook = default_error_hook;
         error_state = 0;
     }

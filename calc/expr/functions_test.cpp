@@ -115,6 +115,8 @@ TEST_F(MathLayer, RecordsCarryKindNameArgumentAndReplacement)
         {math_tan, 1e10, MATH_PARTIAL_LOSS, "tan", 0.0},
         {math_tan, 1e17, MATH_TOTAL_LOSS, "tan", 0.0},
         {math_sin, HUGE_VAL, MATH_TOTAL_LOSS, "sin", 0.0},
+        {math_exp, HUGE_VAL, MATH_OVERFLOW, "exp", HUGE_VAL},
+        {math_exp, -HUGE_VAL, MATH_UNDERFLOW, "exp", 0.0},
     };
     for (const ReplacementCase& c : cases) {
         records.clear();
@@ -138,8 +140,6 @@ TEST_F(MathLayer, ArgumentsInsideTheDomainsReportNothing)
     EXPECT_EQ(math_log(HUGE_VAL), HUGE_VAL);
     EXPECT_EQ(math_exp(709.78), std::exp(709.78));
     EXPECT_EQ(math_exp(-709.78), std::exp(-709.78));
-    EXPECT_EQ(math_exp(-HUGE_VAL), 0.0);
-    EXPECT_EQ(math_exp(HUGE_VAL), HUGE_VAL);
     EXPECT_EQ(math_asin(1.0), std::asin(1.0));
     EXPECT_EQ(math_acos(-1.0), std::acos(-1.0));
     EXPECT_EQ(math_sin(4e9), std::sin(4e9));
@@ -170,8 +170,11 @@ TEST_F(MathLayer, PowerRules)
         {2, 1024, HUGE_VAL, 1},
         {-2, 1025, -HUGE_VAL, 1},
         {2, -1080, 0, 1},
-        {HUGE_VAL, 2, HUGE_VAL, 0},
-        {0.5, HUGE_VAL, 0, 0},
+        {HUGE_VAL, 2, HUGE_VAL, 1}, // infinite arguments follow the same rules
+        {2, HUGE_VAL, HUGE_VAL, 1},
+        {0.5, HUGE_VAL, 0, 1},
+        {2, -HUGE_VAL, 0, 1},
+        {1, HUGE_VAL, 1, 0},
     };
     for (const PowCase& c : cases) {
         records.clear();

@@ -1,33 +1,7 @@
-// Numeric error reports: the cause table and the hook.
+// Numeric error reports: the calculator's handler of math records.
 #include "calc/expr/math_error.h"
 
 #include "calc/expr/error_report.h"
-
-namespace {
-
-struct MathCause {
-    int kind;
-    const char* text;
-};
-
-constexpr MathCause math_causes[] = {
-    {MATH_DOMAIN, "domain error"},
-    {MATH_SINGULARITY, "singularity"},
-    {MATH_OVERFLOW, "overflow"},
-    {MATH_UNDERFLOW, "underflow"},
-    {MATH_TOTAL_LOSS, "loss of precision"},
-    {MATH_PARTIAL_LOSS, "loss of precision"},
-};
-
-} // namespace
-
-const char* math_error_cause(int kind)
-{
-    for (const MathCause& cause : math_causes)
-        if (cause.kind == kind)
-            return cause.text;
-    return "unknown cause";
-}
 
 int math_error_hook(MathErrorRecord& record)
 {

@@ -3,10 +3,6 @@
 
 #include "calc/expr/math_layer.h"
 
-// The cause text of a record kind: "domain error", "singularity",
-// "overflow", "underflow", "loss of precision", else "unknown cause".
-const char* math_error_cause(int kind);
-
 // Sets error_state to 4, sends the report "Mathematical error in\nfunction
 // %s()\n(%s)" with code 4, and returns 4 (dealt with).
 int math_error_hook(MathErrorRecord& record);

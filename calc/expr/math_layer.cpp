@@ -1,15 +1,27 @@
 // The math routines with System V style error records.
 #include "calc/expr/math_layer.h"
 
-#include "calc/expr/math_error.h"
-
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
-MathErrorHandler math_error_handler = math_error_hook;
+MathErrorHandler math_error_handler = nullptr;
+
+struct MathCause {
+    int kind;
+    const char* text;
+};
+
+constexpr MathCause math_causes[] = {
+    {MATH_DOMAIN, "domain error"},
+    {MATH_SINGULARITY, "singularity"},
+    {MATH_OVERFLOW, "overflow"},
+    {MATH_UNDERFLOW, "underflow"},
+    {MATH_TOTAL_LOSS, "loss of precision"},
+    {MATH_PARTIAL_LOSS, "loss of precision"},
+};
 
 double logarithm(double x, const char* name, double (*fn)(double))
 {
@@ -44,16 +56,24 @@ bool is_whole_int32(double b)
 
 } // namespace
 
+const char* math_error_cause(int kind)
+{
+    for (const MathCause& cause : math_causes)
+        if (cause.kind == kind)
+            return cause.text;
+    return "unknown cause";
+}
+
 void set_math_error_handler(MathErrorHandler handler)
 {
-    math_error_handler = handler ? handler : math_error_hook;
+    math_error_handler = handler;
 }
 
 double raise_math_error(MathErrorKind kind, const char* name, double arg1, double arg2,
                         double retval)
 {
     MathErrorRecord record{kind, name, arg1, arg2, retval};
-    if (math_error_handler(record) == 0)
+    if (!math_error_handler || math_error_handler(record) == 0)
         std::fprintf(stderr, "%s: %s\n", name, math_error_cause(kind));
     return record.retval;
 }
@@ -63,9 +83,11 @@ double math_log10(double x) { return logarithm(x, "log10", static_cast<double (*
 
 double math_exp(double x)
 {
-    if (x > EXP_LIMIT && std::isfinite(x))
+    // Infinite arguments too: exp(inf) is no finite answer, exp(-inf) none
+    // that is not rounded to 0.
+    if (x > EXP_LIMIT)
         return raise_math_error(MATH_OVERFLOW, "exp", x, 0.0, HUGE_VAL);
-    if (x < -EXP_LIMIT && std::isfinite(x))
+    if (x < -EXP_LIMIT)
         return raise_math_error(MATH_UNDERFLOW, "exp", x, 0.0, 0.0);
     return std::exp(x);
 }
@@ -90,10 +112,10 @@ double math_pow(double a, double b)
     double result = std::pow(base, b);
     if (negate)
         result = -result;
-    bool finite_inputs = std::isfinite(a) && std::isfinite(b);
-    if (finite_inputs && std::isinf(result))
+    // Also for infinite arguments: 2 pow inf overflows, 0.5 pow inf underflows.
+    if (std::isinf(result))
         return raise_math_error(MATH_OVERFLOW, "pow", a, b, result);
-    if (finite_inputs && std::fabs(result) < DBL_MIN)
+    if (std::fabs(result) < DBL_MIN)
         return raise_math_error(MATH_UNDERFLOW, "pow", a, b, 0.0);
     return result;
 }

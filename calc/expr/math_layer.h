@@ -1,6 +1,6 @@
 // Our thin layer over the math routines: each detects the numeric errors of
 // the System V convention, hands a MathErrorRecord to the installed handler
-// (math_error_hook unless replaced) and returns the record's replacement.
+// (none until the program installs one) and returns the record's replacement.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,11 @@ struct MathErrorRecord {
 // nothing); on 0 the layer writes "NAME: cause" to standard error. Either
 // way the routine returns record.retval.
 using MathErrorHandler = int (*)(MathErrorRecord& record);
-void set_math_error_handler(MathErrorHandler handler); // null: math_error_hook
+void set_math_error_handler(MathErrorHandler handler); // null: none
+
+// The cause text of a record kind: "domain error", "singularity",
+// "overflow", "underflow", "loss of precision", else "unknown cause".
+const char* math_error_cause(int kind);
 
 // Hands a record to the handler and returns its replacement value; used by
 // the routines below and by the calculator's own checks (MOD, PX, ...).

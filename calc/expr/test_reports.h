@@ -4,6 +4,7 @@
 
 #include "calc/expr/error_report.h"
 #include "calc/expr/expression_parser.h"
+#include "calc/expr/math_error.h"
 #include "calc/expr/math_layer.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +43,14 @@ protected:
         error_report.exit_on_report = 0;
         error_report.last_code = 0;
         error_hook = calculator_error_hook;
+        set_math_error_handler(math_error_hook);
         error_state = 0;
     }
     void TearDown() override
     {
         error_report = saved_;
         error_hook = default_error_hook;
+        set_math_error_handler(nullptr);
         error_state = 0;
     }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 
 constexpr std::size_t EXPRESSION_TEXT_SIZE = 122;
@@ -22,9 +23,16 @@ extern void* reserve_block;
 // 437 when the locale is UTF-8).
 std::string join_arguments(int argc, char** argv);
 
-// Evaluates text and prints "= <number>\n" on standard output, ending the
-// program through the first report; returns 0 after printing.
+// Evaluates text and prints "= <number>\n" on standard output. While
+// reports end the program the first one ends it; otherwise returns the
+// report's code. 0 after printing, 1 when the answer could not be written.
 int evaluate_command_line(char* text);
+
+// Standard input that is no terminal, with no calculation given: one
+// calculation a line (blanks dropped, empty lines skipped), each answer
+// printed and each report written on standard error. Returns the status of
+// the first calculation that failed, else 0.
+int evaluate_standard_input(std::istream& in);
 
 // The whole program: returns its exit status (or ends through a report).
 int corbisal_main(int argc, char** argv);

@@ -2,6 +2,7 @@
 #include "calc/resident/command_line.h"
 
 #include "calc/expr/error_report.h"
+#include "calc/expr/math_error.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@ TEST_F(CommandLine, AReportEndsTheProgramBeforeAnyResult)
     auto run = [](const char* calculation) {
         set_report_key_wait([] {});
         error_hook = calculator_error_hook;
+        set_math_error_handler(math_error_hook);
         std::string text = calculation;
         evaluate_command_line(text.data());
         std::exit(0);

@@ -15,7 +15,7 @@ constexpr const char* help_lines[] = {
     "",
     "CORBISAL is a pop-up calculator that can be called up from any program ",
     "or from DOS. To use it simply type out a calculation, position the",
-    "cursor directly after it and then press Shift-Ctrl-M. The answer will be",
+    "cursor directly after it and then press @KEY@. The answer will be",
     "displayed in a box. The calculation must have a space before it and",
     "there must be no spaces within it. To copy the result into your text",
     "press the Enter key. To remove the box from the screen press the Esc",
@@ -24,10 +24,10 @@ constexpr const char* help_lines[] = {
     "The format for the calculation is the same as for calculations in ",
     "VENDRICK.",
     "",
-    "To remove CORBISAL from memory enter:     CORBISAL /r",
-    "To see examples of calculations enter:    CORBISAL /e",
+    "To remove CORBISAL from memory enter:     corbisal /r",
+    "To see examples of calculations enter:    corbisal /e",
     "Calculations can instead be entered on the command line, eg:",
-    "CORBISAL 3+4*5.76-sin(4)",
+    "corbisal '3+4*5.76-sin(4)'",
     "",
 };
 
@@ -54,30 +54,35 @@ void clear_screen()
         std::fputs("\x1b[H\x1b[2J", stdout);
 }
 
-void show(const std::string& text)
+bool show(const std::string& text)
 {
     clear_screen();
     write_console_text(stdout, text.c_str());
-    std::fflush(stdout);
+    // Text that never reached its reader is no success.
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
 } // namespace
 
-std::string help_text()
+std::string help_text(const std::string& hot_key_name)
 {
     std::string text;
-    for (const char* line : help_lines)
-        text += std::string(line) + "\n";
+    for (std::string line : help_lines) {
+        size_t key = line.find("@KEY@");
+        if (key != std::string::npos)
+            line.replace(key, 5, hot_key_name);
+        text += line + "\n";
+    }
     return text;
 }
 
-std::string examples_text()
+std::string examples_text(const std::string& hot_key_name)
 {
     std::string text = "\n";
     text += "                 CORBISAL example calculations\n";
     text += "\n";
     text += "   1+1/2-4*5\xDB\n";
-    text += "            ^position cursor here, then press Shift-Ctrl-M\n";
+    text += "            ^position cursor here, then press " + hot_key_name + "\n";
     text += "\n";
     for (const Example& e : examples)
         text += "   " + std::string(e.calculation) + std::string(e.tabs, '\t') + e.comment + "\n";
@@ -88,5 +93,5 @@ std::string examples_text()
     return text;
 }
 
-void show_help() { show(help_text()); }
-void show_examples() { show(examples_text()); }
+bool show_help(const std::string& hot_key_name) { return show(help_text(hot_key_name)); }
+bool show_examples(const std::string& hot_key_name) { return show(examples_text(hot_key_name)); }

@@ -9,6 +9,7 @@
 #include "calc/resident/resident.h"
 #include "platform/terminal/control_socket.h"
 #include "platform/terminal/resident_host.h"
+#include "platform/terminal/terminal_probe.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +23,25 @@ const char resident_id[RESIDENT_ID_SIZE] = "corbisal";
 namespace {
 
 constexpr int answer_ms = 1000;
+// Terminals answer the device attributes query at once; one that does not
+// answer at all delays the start by this much.
+constexpr int probe_ms = 200;
+
+SecondHotKey second_hot_key;
+std::string hot_key_name = "Shift-Ctrl-M";
+std::string typed_during_probe;
+
+void choose_second_hot_key()
+{
+    const char* named = std::getenv("CORBISAL_HOTKEY");
+    std::string reason;
+    if (named && *named && parse_hot_key_name(named, second_hot_key, reason))
+        return;
+    if (named && *named)
+        std::fprintf(stderr, "corbisal: CORBISAL_HOTKEY=%s: %s; %s is the hot key instead\n", named,
+                     reason.c_str(), default_second_hot_key);
+    parse_hot_key_name(default_second_hot_key, second_hot_key, reason);
+}
 
 // The control socket named by CORBISAL_RESIDENT, or empty.
 std::string resident_socket()
@@ -35,7 +55,8 @@ std::string resident_socket()
 std::string screen_after_help()
 {
     std::string screen = "\033[H\033[2J";
-    for (char c : locale_is_utf8() ? cp437_to_utf8(help_text()) : help_text()) {
+    std::string help = help_text(hot_key_name);
+    for (char c : locale_is_utf8() ? cp437_to_utf8(help) : help) {
         if (c == '\n')
             screen += '\r';
         screen += c;
@@ -44,6 +65,25 @@ std::string screen_after_help()
 }
 
 } // namespace
+
+std::string hot_key_name_here()
+{
+    choose_second_hot_key();
+    hot_key_name = "Shift-Ctrl-M";
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return hot_key_name;
+    bool inside_tmux = std::getenv("TMUX") != nullptr;
+    bool vte = std::getenv("VTE_VERSION") != nullptr;
+    TerminalReport report;
+    if (!inside_tmux && !vte) {
+        std::fflush(stdout);
+        report = probe_terminal(STDIN_FILENO, STDOUT_FILENO, probe_ms);
+    }
+    typed_during_probe = report.typed;
+    if (!tells_ctrl_shift_m(report, inside_tmux, vte))
+        hot_key_name = second_hot_key.name;
+    return hot_key_name;
+}
 
 int resident_install()
 {
@@ -61,13 +101,22 @@ int resident_install()
         return install_not_a_terminal;
     }
     std::string reason;
-    std::string dir = control_directory(reason);
+    bool created = false;
+    std::string dir = control_directory(reason, created);
     HostOptions options;
     if (!dir.empty()) {
+        control_remove_stale(dir);
         options.socket_path = dir + "/corbisal-" + std::to_string(getpid()) + ".sock";
         options.listen_fd = control_listen(options.socket_path);
-        if (options.listen_fd < 0)
+        if (options.listen_fd < 0) {
             reason = options.socket_path + ": " + std::strerror(errno);
+            if (errno == ENAMETOOLONG)
+                reason += " (a socket address holds " + std::to_string(control_path_limit) + " bytes at most)";
+            if (created)
+                rmdir(dir.c_str());
+        } else if (created) {
+            options.socket_dir_to_remove = dir;
+        }
     }
     if (options.listen_fd < 0) {
         std::fprintf(stderr, "corbisal: no control socket: %s\n", reason.c_str());
@@ -79,6 +128,10 @@ int resident_install()
     options.pop_up = pop_up;
     options.inside_tmux = std::getenv("TMUX") != nullptr;
     options.hot_key = hot_key_for(hot_shift_mask, hot_scan_code);
+    if (second_hot_key.name.empty())
+        choose_second_hot_key();
+    options.second_hot_key = second_hot_key;
+    options.typed_ahead = typed_during_probe;
     options.initial_screen = screen_after_help();
     std::fflush(stdout);
     std::fflush(stderr);
@@ -86,6 +139,8 @@ int resident_install()
     int e = errno;
     close(options.listen_fd);
     unlink(options.socket_path.c_str());
+    if (!options.socket_dir_to_remove.empty())
+        rmdir(options.socket_dir_to_remove.c_str());
     std::fprintf(stderr, "corbisal: cannot start %s: %s\n", options.command[0].c_str(), std::strerror(e));
     return install_no_shell;
 }

@@ -2,6 +2,13 @@
 // resident copy is found.
 #pragma once
 
+#include <string>
+
+// Reads CORBISAL_HOTKEY (the second hot key, F12 when unset) and asks the
+// terminal how it reports keys: the name of the hot key that works here,
+// "Shift-Ctrl-M" where the terminal tells it from Enter, else the second key.
+std::string hot_key_name_here();
+
 #include <cstdint>
 
 constexpr uint16_t hot_shift_mask = 0x0006; // Left Shift (0x02) and Ctrl (0x04)

@@ -17,6 +17,7 @@ int cursor_row, cursor_col;
 uint8_t box_attribute;
 int box_left, box_right;
 uint16_t screen_save_area[SCREEN_SAVE_CELLS];
+int calculation_length;
 char result_text[RESULT_TEXT_SIZE];
 
 namespace {
@@ -68,14 +69,17 @@ void read_calculation()
 {
     int c = cursor_col - 1;
     box_attribute = static_cast<uint8_t>(display_read_cell(cursor_row, c) >> 8);
-    int count = 0;
-    // The buffer holds the 121 characters nearest the cursor.
-    for (int col = c; col >= 0 && count < static_cast<int>(EXPRESSION_MAX_LENGTH); --col) {
+    int length = 0;
+    for (int col = c; col >= 0; --col) {
         uint8_t ch = static_cast<uint8_t>(display_read_cell(cursor_row, col) & 0xFF);
         if (is_white_space(ch) || ch >= 0x80)
             break;
-        ++count;
+        ++length;
     }
+    calculation_length = length;
+    // The buffer holds the 121 characters nearest the cursor; a longer
+    // calculation is refused when it is evaluated.
+    int count = length < static_cast<int>(EXPRESSION_MAX_LENGTH) ? length : static_cast<int>(EXPRESSION_MAX_LENGTH);
     for (int i = 0; i < count; ++i)
         expression_text[i] = static_cast<char>(display_read_cell(cursor_row, c - count + 1 + i) & 0xFF);
     expression_text[count] = '\0';
@@ -110,6 +114,13 @@ void draw_result_box()
 int evaluate_and_show()
 {
     box_text(7, expression_text);
+    if (calculation_length > static_cast<int>(EXPRESSION_MAX_LENGTH)) {
+        // Part of it would be a different calculation: refused, as on the command line.
+        error_state = 1;
+        send_report(1, "Error: the calculation is %d characters long;\nat most %zu fit", calculation_length,
+                    EXPRESSION_MAX_LENGTH);
+        return 0;
+    }
     ExpressionParser parser;
     if (!parse(parser, expression_text)) {
         dispose(parser);
@@ -177,6 +188,7 @@ void type_into_keyboard(const char* text)
     int n = static_cast<int>(std::strlen(text));
     if (n > free_keys)
         n = free_keys;
+    int typed = n;
     for (int i = n - 1; i >= 0; --i) {
         h -= 2;
         if (h < s)
@@ -192,4 +204,7 @@ void type_into_keyboard(const char* text)
             break;
         }
     }
+    // A cut answer would be a wrong number: the rest follows as the
+    // program reads what went in.
+    keyboard_type_rest(text + typed, typed);
 }

@@ -16,6 +16,8 @@ constexpr std::size_t SCREEN_SAVE_CELLS = 2000; // 4000 bytes: a whole 80 x 25 s
 extern uint16_t screen_save_area[SCREEN_SAVE_CELLS];
 constexpr std::size_t RESULT_TEXT_SIZE = 82;
 extern char result_text[RESULT_TEXT_SIZE];
+// Characters of the calculation before the cursor; above 121 it is refused.
+extern int calculation_length;
 
 void pop_up();
 void read_calculation();
@@ -29,4 +31,6 @@ int evaluate_and_show();
 // The ErrorReport display while resident: each line of the report in the box.
 void show_report_lines(const char* format, std::va_list args);
 void await_key();
+// Types what fits into the keyboard buffer at its head; the rest follows
+// as the foreground program reads.
 void type_into_keyboard(const char* text);

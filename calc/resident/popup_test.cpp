@@ -4,6 +4,7 @@
 #include "calc/resident/popup.h"
 
 #include "calc/expr/error_report.h"
+#include "calc/expr/math_error.h"
 #include "calc/resident/command_line.h"
 #include "platform/terminal/bios.h"
 #include "platform/terminal/text_display.h"
@@ -27,6 +28,7 @@ struct PopUpTest : ::testing::Test {
     {
         use_screen(25, 80);
         error_hook = calculator_error_hook;
+        set_math_error_handler(math_error_hook);
         set_report_display(show_report_lines);
         clear_exit_on_report();
         keyboard_buffer_reset();
@@ -116,15 +118,34 @@ TEST_F(PopUpTest, BoxAttributeIsTheCellBeforeTheCursor)
     EXPECT_STREQ(expression_text, "");
 }
 
-TEST_F(PopUpTest, ReadCalculationKeepsTheLast121Characters)
+TEST_F(PopUpTest, ACalculationOver121CharactersIsRefusedAndNothingIsTyped)
 {
     use_screen(25, 200);
-    std::string run(150, '1');
-    screen(run);
-    cursor_row = 0;
-    cursor_col = 150;
-    read_calculation();
-    EXPECT_EQ(std::string(expression_text), std::string(121, '1'));
+    std::string zeros;
+    for (int i = 0; i < 57; ++i)
+        zeros += "+0";
+    // 121 characters are evaluated; of 123456+0+0... (122) the 121 nearest
+    // the cursor would be another calculation, = 23456.
+    screen(" 1234567" + zeros);
+    EXPECT_EQ(pop_up_with(0x1C0D), "= 1234567");
+    screen("\033[H\033[2J 123456+0" + zeros);
+    EXPECT_EQ(pop_up_with(0x1C0D), "");
+    EXPECT_EQ(box_line(8), "Error: the calculation is 1");
+    EXPECT_EQ(row_text(9, box_left + 2, 11), "at most 121");
+    EXPECT_EQ(read_last_code(), 1);
+}
+
+TEST_F(PopUpTest, ACalculationEndingInTheLastColumnIsReadWhole)
+{
+    // The cursor waits past the right edge after 12*34 fills the row.
+    screen(std::string(74, 'x') + " 12*34");
+    bios_cursor_position(0, cursor_row, cursor_col);
+    EXPECT_EQ(cursor_col, 80);
+    EXPECT_EQ(pop_up_with(0x1C0D), "= 408");
+    // Moved back onto the last cell, the cursor stands on the 4.
+    screen("\033[D\033[C");
+    bios_cursor_position(0, cursor_row, cursor_col);
+    EXPECT_EQ(cursor_col, 79);
 }
 
 TEST_F(PopUpTest, BoxGeometry)
@@ -265,7 +286,7 @@ TEST(TypeIntoKeyboard, RingArithmetic)
         uint16_t head;   // where the waiting keys start
         int waiting;     // keys already in the buffer
         const char *text;
-        int typed;       // characters of the text that fit
+        int typed;       // characters of the text that fit at once
     };
     const RingCase cases[] = {
         {0x1E, 0, "= 7", 3},
@@ -292,7 +313,8 @@ TEST(TypeIntoKeyboard, RingArithmetic)
         uint16_t key;
         while (keyboard_buffer_get(key))
             read += static_cast<char>(key & 0xFF);
-        EXPECT_EQ(read, std::string(c.text, static_cast<size_t>(c.typed)) + waiting);
+        // The whole answer is read, then the keys that were waiting.
+        EXPECT_EQ(read, std::string(c.text) + waiting);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "chart/render/render_testing.h"
 #include "chart/render/scales.h"
@@ -178,19 +179,40 @@ TEST_F(AxesOnScreen, LabelsWithoutTicksAndTheReverse)
     EXPECT_LT(ticks.size(), labels.size());
 }
 
+// With no usable increment or an empty range, switching ticks and scales on
+// adds no pixel to the axes; a usable one adds some, so the check can fail.
 TEST_F(AxesOnScreen, BadIncrementsAndRangesEndWithoutTicks)
 {
-    struct Case {
-        float minx, maxx, xinc;
-    } cases[] = {{0, 10, 0}, {0, 10, -2}, {5, 5, 1}, {10, 0, 1}, {0, 1e9f, 1e-3f}};
-    for (const auto& c : cases) {
-        clear_screen();
-        ranges(c.minx, c.maxx, c.xinc, 0, 10, c.xinc);
-        doc.xticks = doc.yticks = doc.xscale = doc.yscale = 1;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto with_and_without_ticks = [this](float lo, float hi, float inc) {
+        ranges(lo, hi, inc, lo, hi, inc);
         doc.xaxis = doc.yaxis = 1;
-        draw_axes();   // must return
+        doc.xticks = doc.yticks = doc.xscale = doc.yscale = 0;
+        clear_screen();
+        draw_axes();
+        const PixelSet axes_only = lit_pixels();
+        doc.xticks = doc.yticks = doc.xscale = doc.yscale = 1;
+        clear_screen();
+        draw_axes();
+        return std::make_pair(axes_only, lit_pixels());
+    };
+    struct Case {
+        float lo, hi, inc;
+    } cases[] = {{0, 10, 0}, {0, 10, -2}, {0, 10, nan}, {10, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi << " by " << c.inc);
+        const auto [axes_only, with_ticks] = with_and_without_ticks(c.lo, c.hi, c.inc);
+        EXPECT_FALSE(axes_only.empty());
+        EXPECT_EQ(with_ticks, axes_only);
     }
-    SUCCEED();
+    const auto [axes_only, with_ticks] = with_and_without_ticks(0, 10, 2);
+    EXPECT_GT(with_ticks.size(), axes_only.size());
+
+    // A single-value range and a step too small to matter still end.
+    for (const Case& c : {Case{5, 5, 1}, Case{0, 1e9f, 1e-3f}}) {
+        ranges(c.lo, c.hi, c.inc, 0, 10, c.inc);
+        draw_axes();
+    }
 }
 
 TEST_F(AxesOnScreen, LabelsLongerThanTheirBufferAreCut)

@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "chart/export/save_msp.h"
+#include "chart/screen/beep.h"
 #include "chart/shell/display.h"
 #include "chart/shell/script_fixture.h"
 
@@ -215,11 +217,29 @@ TEST_F(MenusTest, TextFileSavedUnderTheDefaultName)
     rmdir(dir);
 }
 
-// The file name prompts answered by Escape save nothing.
+// The file name prompts answered by Escape save nothing: the folder the
+// picture and the text file would go to stays empty.
 TEST_F(MenusTest, FilesMenuEscapeSavesNothing)
 {
+    char dir[] = "/tmp/menus-test-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    const char* before = data_file_name;
+    data_file_name = "G.ME";
+    static int beeps;
+    beeps = 0;
+    void (*sound)() = beep_sound;
+    beep_sound = [] { ++beeps; };
+    ASSERT_EQ(chdir(dir), 0);
     run(files_menu, "1\n^\n2\n^\n^");
     run(files_menu, "_");
+    ASSERT_EQ(chdir(here), 0);
+    beep_sound = sound;
+    data_file_name = before;
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    EXPECT_EQ(beeps, 0);   // a failed save beeps
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(MenusTest, MenuTextsListTheirChoices)
@@ -242,9 +262,8 @@ namespace {
 // The windows set up at start-up show the texts the menus are built from.
 TEST(MenuWindows, StartUpUsesTheMenuTexts)
 {
+    graphics_headless(true);
     setenv("FG_DISPLAY", "VGA12", 1);
-    if (!graphics_init() || !display_mode) GTEST_SKIP() << "no graphics layer yet";
-    graphics_term();
     start_display();
     EXPECT_STREQ(axes_window.text, axes_menu_text);
     EXPECT_STREQ(titles_window.text, titles_menu_text);
@@ -254,6 +273,7 @@ TEST(MenuWindows, StartUpUsesTheMenuTexts)
     EXPECT_STREQ(files_window.text, files_menu_text);
     EXPECT_STREQ(edit_titles_window.text, edit_titles_menu_text);
     graphics_term();
+    graphics_headless(false);
 }
 
 }  // namespace

@@ -180,17 +180,7 @@ namespace {
 
 // A script cannot give an empty answer (an empty line takes the default), so
 // emptying is typed: the script ends and the keys come from the keyboard.
-class TypedTitleTest : public ScriptTest {
-protected:
-    void SetUp() override
-    {
-        ScriptTest::SetUp();
-        keyboard_fake("a", 1);
-        bool fake_works = keyboard_wait_key() == 'a';
-        keyboard_fake(nullptr, 0);
-        if (!fake_works) GTEST_SKIP() << "no keyboard fake in this graphics layer";
-    }
-};
+using TypedTitleTest = ScriptTest;
 
 // An emptied column title is an empty text, as a saved file gives it back;
 // an emptied row title is none, which a saved file can say.

@@ -7,6 +7,9 @@
 // the clip rectangle are one range of k, worked out before the loop: the loop
 // itself never tests a bound, and a clipped line sets exactly the pixels of
 // the whole line that fall inside, with the pattern counted from its start.
+// A line wholly inside the clip rectangle that is solid, or horizontal or
+// vertical (most lines of a chart, drawn many thousand times a redraw), skips
+// that set-up and walks its pixels.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -61,21 +64,93 @@ void draw_straight_run(uint8_t* p, long step, int64_t count, int64_t k, uint16_t
         std::memset(step == 1 ? p : p - (count - 1), colour, static_cast<size_t>(count));
         return;
     }
-    // The pattern turned so that its top bit is pixel k's.
-    unsigned bits = pattern;
+    // The pattern turned so that its top bit is pixel k's, and doubled:
+    // pixel i's bit is then bit 31 of bits << (i mod 16).
+    unsigned turned = pattern;
     unsigned shift = static_cast<unsigned>(k & 15);
-    bits = ((bits << shift) | (bits >> ((16 - shift) & 15))) & 0xFFFFu;
+    turned = ((turned << shift) | (turned >> ((16 - shift) & 15))) & 0xFFFFu;
+    const uint32_t bits = (turned << 16) | turned;
     if (xor_mode) {
-        for (int64_t i = 0; i < count; ++i, p += step) {
-            if (bits & 0x8000u)
+        for (int64_t i = 0; i < count; ++i, p += step)
+            if ((bits << (i & 15)) & 0x80000000u)
                 *p ^= colour;
-            bits = ((bits << 1) | (bits >> 15)) & 0xFFFFu;
-        }
+        return;
+    }
+    if (count <= 16) {
+        // The short runs a line graph is made of, each of its pixels tested
+        // by a branch of its own: where the next run has the same pattern,
+        // each branch goes the way it went before.
+#pragma GCC unroll 16
+        for (int j = 0; j < 16; ++j)
+            if (j < count && ((bits << j) & 0x80000000u))
+                p[j * step] = colour;
+        return;
+    }
+    for (int64_t i = 0; i < count; ++i, p += step)
+        if ((bits << (i & 15)) & 0x80000000u)
+            *p = colour;
+}
+
+// A horizontal or vertical line (or a single pixel) wholly inside the clip
+// rectangle, in any pattern and mode: no range of k to work out.
+void draw_straight_inside(uint8_t colour, bool xor_mode, uint16_t pattern, int x1, int y1, int x2,
+                          int y2)
+{
+    int dx = x2 - x1, dy = y2 - y1;
+    uint8_t* p = pixel_address(x1, y1);
+    if (std::abs(dx) >= std::abs(dy)) {
+        columns_may_change(std::min(x1, x2), std::max(x1, x2), y1, y1, colour, xor_mode);
+        draw_straight_run(p, dx < 0 ? -1 : 1, std::abs(dx) + 1, 0, pattern, colour, xor_mode);
     } else {
-        for (int64_t i = 0; i < count; ++i, p += step) {
-            if (bits & 0x8000u)
-                *p = colour;
-            bits = ((bits << 1) | (bits >> 15)) & 0xFFFFu;
+        long width = framebuffer.width;
+        columns_may_change(x1, x1, std::min(y1, y2), std::max(y1, y2), colour, xor_mode);
+        draw_straight_run(p, dy < 0 ? -width : width, std::abs(dy) + 1, 0, pattern, colour,
+                          xor_mode);
+    }
+}
+
+// A solid line that lies wholly inside the clip rectangle: the same pixels as
+// the clipped walk below, without working out a range of k.
+[[gnu::always_inline]] inline void draw_solid_inside(uint8_t colour, int x1, int y1, int x2, int y2)
+{
+    int dx = x2 - x1, dy = y2 - y1;
+    int adx = std::abs(dx), ady = std::abs(dy);
+    if (dx == 0 && ady > 0) {
+        draw_column_run(x1, std::min(y1, y2), std::max(y1, y2), colour);
+        return;
+    }
+    int xlo = std::min(x1, x2), xhi = std::max(x1, x2);
+    int ylo = std::min(y1, y2), yhi = std::max(y1, y2);
+    columns_may_change(xlo, xhi, ylo, yhi, colour, false);
+    if (dy == 0) {
+        std::memset(pixel_address(xlo, y1), colour, static_cast<size_t>(adx) + 1);
+        return;
+    }
+    long width = framebuffer.width;
+    if (adx == ady) {
+        // A diagonal steps both ways at every pixel.
+        const long step = (dx < 0 ? -1 : 1) + (dy < 0 ? -width : width);
+        uint8_t* p = pixel_address(x1, y1);
+        for (int k = 0; k <= adx; ++k, p += step)
+            *p = colour;
+        return;
+    }
+    bool x_major = adx > ady;
+    int n = x_major ? adx : ady, minor = x_major ? ady : adx;
+    long step_a = x_major ? (dx < 0 ? -1 : 1) : (dy < 0 ? -width : width);
+    long step_b = x_major ? (dy < 0 ? -width : width) : (dx < 0 ? -1 : 1);
+    // m(k) = floor((2kB + n) / 2n): the remainder starts at n.
+    int two_n = 2 * n, two_minor = 2 * minor, rem = n;
+    uint8_t* p = pixel_address(x1, y1);
+    for (int k = 0;; ++k) {
+        *p = colour;
+        if (k == n)
+            break;
+        p += step_a;
+        rem += two_minor;
+        if (rem >= two_n) {
+            rem -= two_n;
+            p += step_b;
         }
     }
 }
@@ -87,6 +162,14 @@ void draw_line_steps(uint8_t colour, bool xor_mode, uint16_t pattern,
                      int x1, int y1, int x2, int y2, const ClipRect& r,
                      int64_t k_first, int64_t k_last)
 {
+    // A whole solid line inside the clip rectangle needs no range of k.
+    if (pattern == 0xFFFF && !xor_mode && k_first <= 0 &&
+        k_last >= std::max(std::abs(x2 - x1), std::abs(y2 - y1)) && r.contains(x1, y1) &&
+        r.contains(x2, y2)) {
+        draw_solid_inside(colour, x1, y1, x2, y2);
+        return;
+    }
+
     if (r.empty())
         return;
     int dx = x2 - x1, dy = y2 - y1;
@@ -166,8 +249,25 @@ void draw_line_steps(uint8_t colour, bool xor_mode, uint16_t pattern,
 void draw_line_clipped(int colour, int mode, int, int line_type, const GBox& line,
                        const GBox& clip)
 {
-    draw_line_steps(device_colour(colour), is_xor(mode), line_pattern(line_type),
-                    line.x1, line.y1, line.x2, line.y2, screen_clip(clip), 0, INT64_MAX);
+    const int x1 = line.x1, y1 = line.y1, x2 = line.x2, y2 = line.y2;
+    const uint16_t pattern = line_pattern(line_type);
+    // Both ends inside the clip box and the screen (worked out in scalars:
+    // this test is made for every line).
+    const int lo_x = std::max<int>(clip.x1, 0), hi_x = std::min<int>(clip.x2, framebuffer.width - 1);
+    const int lo_y = std::max<int>(clip.y1, 0), hi_y = std::min<int>(clip.y2, framebuffer.height - 1);
+    if (std::min(x1, x2) >= lo_x && std::max(x1, x2) <= hi_x && std::min(y1, y2) >= lo_y &&
+        std::max(y1, y2) <= hi_y) {
+        if (pattern == 0xFFFF && !is_xor(mode)) {
+            draw_solid_inside(device_colour(colour), x1, y1, x2, y2);
+            return;
+        }
+        if (x1 == x2 || y1 == y2) {
+            draw_straight_inside(device_colour(colour), is_xor(mode), pattern, x1, y1, x2, y2);
+            return;
+        }
+    }
+    draw_line_steps(device_colour(colour), is_xor(mode), pattern, x1, y1, x2, y2, screen_clip(clip),
+                    0, INT64_MAX);
 }
 
 // Each side is patterned from its own start (bottom and top from the left,
@@ -181,6 +281,17 @@ void draw_box_outline(int colour, int mode, int, int line_type, const GBox& box,
     uint8_t c = device_colour(colour);
     bool x = is_xor(mode);
     uint16_t pattern = line_pattern(line_type);
+    if (pattern == 0xFFFF && !x && r.contains(box.x1, box.y1) && r.contains(box.x2, box.y2)) {
+        draw_solid_inside(c, box.x1, box.y1, box.x2, box.y1);
+        if (box.y2 != box.y1)
+            draw_solid_inside(c, box.x1, box.y2, box.x2, box.y2);
+        if (box.y2 - box.y1 >= 2) {
+            draw_column_run(box.x1, box.y1 + 1, box.y2 - 1, c);
+            if (box.x2 != box.x1)
+                draw_column_run(box.x2, box.y1 + 1, box.y2 - 1, c);
+        }
+        return;
+    }
     draw_line_steps(c, x, pattern, box.x1, box.y1, box.x2, box.y1, r, 0, INT64_MAX);
     if (box.y2 != box.y1)
         draw_line_steps(c, x, pattern, box.x1, box.y2, box.x2, box.y2, r, 0, INT64_MAX);

@@ -157,6 +157,50 @@ TEST_F(LinesTest, BoxOutlineDrawsEachSideClippedAndEachCornerOnce)
     EXPECT_EQ(lit(), clipped);
 }
 
+// Solid lines wholly inside the clip box are drawn without working out a clip
+// range: the same pixels, short and long, diagonal or not, every direction.
+TEST_F(LinesTest, SolidLinesInsideTheClipBoxMatchTheReference)
+{
+    std::mt19937 rng(4242);
+    const GBox clip{20, 10, 600, 470};
+    std::uniform_int_distribution<int> x_at(20, 600), y_at(10, 470), step(-12, 12);
+    for (int i = 0; i < 2000; ++i) {
+        int x1 = x_at(rng), y1 = y_at(rng), x2, y2;
+        if (i % 3 == 0) {            // long lines across the box
+            x2 = x_at(rng);
+            y2 = y_at(rng);
+        } else {                     // the short ones charts are made of
+            x2 = std::clamp(x1 + step(rng), 20, 600);
+            y2 = i % 3 == 1 ? std::clamp(y1 + (x2 - x1) * (i % 2 ? 1 : -1), 10, 470)
+                            : std::clamp(y1 + step(rng), 10, 470);
+        }
+        fill_box(0, MODE_REPLACE, -1, screen());
+        draw_line_clipped(7, MODE_REPLACE, -1, 0, GBox{int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2)},
+                          clip);
+        ASSERT_EQ(lit(), reference_line(x1, y1, x2, y2, 0xFFFF, clip))
+            << x1 << "," << y1 << " to " << x2 << "," << y2;
+    }
+}
+
+// A solid outline inside its clip box: the four sides, nothing else.
+TEST_F(LinesTest, SolidBoxOutlineInsideTheClipBoxIsItsFourSides)
+{
+    const GBox boxes[] = {{100, 100, 100, 100}, {100, 100, 101, 100}, {100, 100, 100, 101},
+                          {100, 100, 101, 102}, {100, 100, 100, 140}, {50, 60, 300, 61},
+                          {50, 60, 300, 260}};
+    for (const GBox& b : boxes) {
+        fill_box(0, MODE_REPLACE, -1, screen());
+        draw_box_outline(7, MODE_REPLACE, -1, 0, b, GBox{40, 40, 400, 400});
+        PixelSet expected;
+        for (const auto& side : {reference_line(b.x1, b.y1, b.x2, b.y1, 0xFFFF, screen()),
+                                 reference_line(b.x1, b.y2, b.x2, b.y2, 0xFFFF, screen()),
+                                 reference_line(b.x1, b.y1, b.x1, b.y2, 0xFFFF, screen()),
+                                 reference_line(b.x2, b.y1, b.x2, b.y2, 0xFFFF, screen())})
+            expected.insert(side.begin(), side.end());
+        EXPECT_EQ(lit(), expected) << b.x1 << "," << b.y1 << " " << b.x2 << "," << b.y2;
+    }
+}
+
 TEST_F(LinesTest, BoxOutlineSidesArePatternedFromTheirOwnStart)
 {
     draw_box_outline(7, MODE_REPLACE, -1, 2, GBox{0, 0, 8, 8}, screen());  // 0x8888
@@ -179,7 +223,10 @@ TEST_F(LinesTest, StraightLinesMatchTheReferenceInEveryPatternDirectionAndMode)
                                           0xFF24, 0xCCCC, 0xAAAA, 0x8080, 0x8000};
     const GBox lines[] = {{10, 20, 300, 20}, {300, 20, 10, 20}, {30, 5, 30, 400}, {30, 400, 30, 5},
                           {-40, 100, 700, 100}, {700, 100, -40, 100}, {600, -30, 600, 520},
-                          {600, 520, 600, -30}, {77, 77, 77, 77}};
+                          {600, 520, 600, -30}, {77, 77, 77, 77},
+                          // short runs, to sixteen pixels and just beyond
+                          {100, 100, 109, 100}, {109, 101, 100, 101}, {120, 100, 120, 115},
+                          {121, 115, 121, 100}, {130, 100, 130, 116}, {131, 100, 146, 100}};
     const GBox clips[] = {{0, 0, 639, 479}, {55, 55, 257, 333}};
     for (const GBox& clip : clips)
         for (const GBox& l : lines)

@@ -3,6 +3,8 @@
 
 #include "platform/terminal/text_display.h"
 
+#include <string>
+
 uint8_t bios_data_area[0x100];
 uint16_t (*bios_wait_key_hook)() = nullptr;
 
@@ -11,7 +13,7 @@ namespace {
 // Scan codes of the US keyboard for the printable characters and the
 // control keys a terminal sends as one byte.
 struct ScanEntry {
-    const char *chars; // unshifted and shifted characters on the key
+    const char* chars; // unshifted and shifted characters on the key
     uint8_t scan;
 };
 
@@ -26,7 +28,33 @@ constexpr ScanEntry scan_table[] = {
     {"nN", 0x31}, {"mM", 0x32}, {",<", 0x33}, {".>", 0x34}, {"/?", 0x35}, {"  ", 0x39},
 };
 
+std::string typed_rest;  // typed text still to go in at the head
+int typed_at_head = 0;   // keys of typed text at the head, before it
+
+// As many keys of the rest as fit, stored at the head in text order.
+int type_at_head()
+{
+    int fit = keyboard_buffer_free();
+    int n = static_cast<int>(typed_rest.size()) < fit ? static_cast<int>(typed_rest.size()) : fit;
+    uint16_t head = bda_word(bda_keyboard_head);
+    for (int i = n - 1; i >= 0; --i) {
+        head -= 2;
+        if (head < bda_word(bda_keyboard_start))
+            head = bda_word(bda_keyboard_end) - 2;
+        bda_set_word(head, static_cast<uint16_t>(static_cast<uint8_t>(typed_rest[i])));
+    }
+    bda_set_word(bda_keyboard_head, head);
+    typed_rest.erase(0, static_cast<size_t>(n));
+    return n;
+}
+
 } // namespace
+
+void keyboard_type_rest(const char* rest, int typed_now)
+{
+    typed_rest = rest;
+    typed_at_head = typed_now;
+}
 
 uint16_t bda_word(uint16_t offset)
 {
@@ -41,6 +69,8 @@ void bda_set_word(uint16_t offset, uint16_t value)
 
 void keyboard_buffer_reset()
 {
+    typed_rest.clear();
+    typed_at_head = 0;
     bda_set_word(bda_keyboard_start, 0x1E);
     bda_set_word(bda_keyboard_end, 0x3E);
     bda_set_word(bda_keyboard_head, 0x1E);
@@ -60,8 +90,19 @@ bool keyboard_buffer_put(uint16_t key)
     return true;
 }
 
-bool keyboard_buffer_get(uint16_t &key)
+bool keyboard_buffer_get(uint16_t& key)
 {
+    if (typed_at_head == 0 && !typed_rest.empty()) {
+        typed_at_head = type_at_head();
+        if (typed_at_head == 0) {
+            // A full buffer: the typed text still comes first.
+            key = static_cast<uint8_t>(typed_rest[0]);
+            typed_rest.erase(0, 1);
+            return true;
+        }
+    }
+    if (typed_at_head > 0)
+        --typed_at_head;
     uint16_t head = bda_word(bda_keyboard_head);
     if (head == bda_word(bda_keyboard_tail))
         return false;
@@ -96,31 +137,31 @@ uint16_t bios_key_for_byte(uint8_t byte)
     case 0x0D: case 0x0A: scan = 0x1C; break;
     default:
         if (byte >= 1 && byte <= 26) { // Ctrl+letter
-            for (const ScanEntry &e : scan_table)
+            for (const ScanEntry& e : scan_table)
                 if (e.chars[0] == static_cast<char>('a' + byte - 1))
                     scan = e.scan;
             break;
         }
-        for (const ScanEntry &e : scan_table)
+        for (const ScanEntry& e : scan_table)
             if (e.chars[0] == static_cast<char>(byte) || e.chars[1] == static_cast<char>(byte))
                 scan = e.scan;
     }
     return static_cast<uint16_t>(scan << 8 | byte);
 }
 
-int bios_video_mode(int &active_page)
+int bios_video_mode(int& active_page)
 {
     active_page = 0;
     return 3;
 }
 
-void bios_cursor_position(int, int &row, int &col)
+void bios_cursor_position(int, int& row, int& col)
 {
     row = col = 0;
     if (text_screen.model) {
         VTermPos pos = model_cursor(*text_screen.model);
         row = pos.row;
-        col = pos.col;
+        col = pos.col + (text_screen.model->cursor_past_edge ? 1 : 0);
     }
 }
 

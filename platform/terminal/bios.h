@@ -20,8 +20,13 @@ void keyboard_buffer_reset();
 // the tail, as the keyboard interrupt does; false when the buffer is full.
 bool keyboard_buffer_put(uint16_t key);
 // The key at the head, removed, as the keyboard service reads it; false when empty.
-bool keyboard_buffer_get(uint16_t &key);
+bool keyboard_buffer_get(uint16_t& key);
 int keyboard_buffer_count();
+
+// Text typed in at the head that did not fit (typed_now keys of it went in
+// first): it follows them at the head as they are read, before any key that
+// was waiting, so that the program reads the whole text in order.
+void keyboard_type_rest(const char* rest, int typed_now);
 int keyboard_buffer_free();
 
 // The BIOS key code for a byte typed on a terminal: scan code of the US key
@@ -29,9 +34,10 @@ int keyboard_buffer_free();
 uint16_t bios_key_for_byte(uint8_t byte);
 
 // Video service: mode 3 (80-column colour text) with page 0; the cursor of
-// a page comes from the screen model attached to the text display.
-int bios_video_mode(int &active_page);
-void bios_cursor_position(int page, int &row, int &col);
+// a page comes from the screen model attached to the text display (one
+// column past the right edge while the terminal waits to wrap there).
+int bios_video_mode(int& active_page);
+void bios_cursor_position(int page, int& row, int& col);
 
 // Keyboard service: waits for a key. The host installs the waiting; tests
 // install their own keys.

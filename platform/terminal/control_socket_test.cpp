@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/socket.h>
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
@@ -59,27 +62,67 @@ struct Server {
     }
 };
 
-TEST(ControlSocket, DirectoryIsPrivate)
+TEST(ControlSocket, DirectoryIsPrivateAndFresh)
 {
     ScratchDir scratch;
     unsetenv("XDG_RUNTIME_DIR");
     setenv("TMPDIR", scratch.path.c_str(), 1);
+    // A directory with the name of the user id, taken first by anyone,
+    // stops nothing.
+    std::string taken = scratch.path + "/corbisal-" + std::to_string(getuid());
+    mkdir(taken.c_str(), 0777);
     std::string reason;
-    std::string dir = control_directory(reason);
-    ASSERT_EQ(dir, scratch.path + "/corbisal-" + std::to_string(getuid())) << reason;
+    bool created = false;
+    std::string dir = control_directory(reason, created);
+    ASSERT_NE(dir, "") << reason;
+    EXPECT_TRUE(created);
+    EXPECT_EQ(dir.rfind(taken + "-", 0), 0u) << dir;
     struct stat st;
     ASSERT_EQ(stat(dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    // One that others may enter is refused.
-    chmod(dir.c_str(), 0755);
-    EXPECT_EQ(control_directory(reason), "");
-    EXPECT_NE(reason.find("not a private directory"), std::string::npos);
-    // A private XDG_RUNTIME_DIR is used as it is.
-    chmod(dir.c_str(), 0700);
+    EXPECT_EQ(st.st_uid, getuid());
+    bool again = false;
+    EXPECT_NE(control_directory(reason, again), dir);
+    // A private XDG_RUNTIME_DIR is used as it is; one others may enter is not.
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    EXPECT_EQ(control_directory(reason), dir);
+    EXPECT_EQ(control_directory(reason, created), dir);
+    EXPECT_FALSE(created);
+    chmod(dir.c_str(), 0755);
+    EXPECT_NE(control_directory(reason, created), dir);
     unsetenv("XDG_RUNTIME_DIR");
     unsetenv("TMPDIR");
+}
+
+TEST(ControlSocket, StaleSocketsOfDeadHostsAreRemoved)
+{
+    ScratchDir scratch;
+    setenv("TMPDIR", scratch.path.c_str(), 1);
+    std::string live = scratch.path + "/corbisal-1.sock";
+    std::string dead = scratch.path + "/corbisal-2.sock";
+    int live_fd = control_listen(live);
+    int dead_fd = control_listen(dead);
+    ASSERT_GE(live_fd, 0);
+    ASSERT_GE(dead_fd, 0);
+    close(dead_fd); // as a host killed with SIGKILL leaves it
+    // A directory of a dead host under the temporary directory goes too.
+    std::string reason;
+    bool created = false;
+    unsetenv("XDG_RUNTIME_DIR");
+    std::string old_dir = control_directory(reason, created);
+    close(control_listen(old_dir + "/corbisal-3.sock"));
+    control_remove_stale(scratch.path);
+    EXPECT_EQ(access(live.c_str(), F_OK), 0);
+    EXPECT_NE(access(dead.c_str(), F_OK), 0);
+    EXPECT_NE(access(old_dir.c_str(), F_OK), 0);
+    close(live_fd);
+    unsetenv("TMPDIR");
+}
+
+TEST(ControlSocket, APathTooLongSaysSo)
+{
+    errno = 0;
+    EXPECT_EQ(control_listen("/tmp/" + std::string(200, 'x')), -1);
+    EXPECT_EQ(errno, ENAMETOOLONG);
 }
 
 TEST(ControlSocket, RequestAndReply)
@@ -105,7 +148,7 @@ TEST(ControlSocket, OtherUsersAreRefused)
 {
     if (getuid() != 0)
         GTEST_SKIP() << "needs root to run a process as another user";
-    passwd *nobody = getpwnam("nobody");
+    passwd* nobody = getpwnam("nobody");
     if (!nobody)
         GTEST_SKIP() << "no user nobody";
     ScratchDir scratch;
@@ -141,6 +184,37 @@ TEST(ControlSocket, OtherUsersAreRefused)
     server.thread.join();
     server.thread = std::thread([] {});
     EXPECT_EQ(server.refused, 1);
+
+    // The other way round: a socket that another user listens on, named to
+    // this user's client, is not believed.
+    std::string shared = scratch.path + "/shared";
+    mkdir(shared.c_str(), 0777);
+    chmod(shared.c_str(), 0777);
+    std::string theirs = shared + "/theirs.sock";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t server_pid = fork();
+    ASSERT_GE(server_pid, 0);
+    if (server_pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+            _exit(10);
+        int listen_fd = control_listen(theirs);
+        (void)!write(ready[1], listen_fd >= 0 ? "x" : "n", 1);
+        for (;;) {
+            int peer = accept(listen_fd, nullptr, nullptr);
+            if (peer < 0)
+                _exit(0);
+            (void)!write(peer, "corbisal\n", 9);
+            close(peer);
+        }
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'x') << "the other user could not listen";
+    std::string reply;
+    EXPECT_FALSE(control_ask(theirs, "ID", reply, 1000));
+    kill(server_pid, SIGKILL);
+    waitpid(server_pid, nullptr, 0);
 }
 
 } // namespace

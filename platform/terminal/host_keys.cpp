@@ -50,6 +50,8 @@ void read_outer_input()
         return;
     }
     router_feed(host.router, buffer, static_cast<size_t>(n));
+    if (host.awaiting_cursor)
+        take_cursor_answer();
 }
 
 void route_input()
@@ -104,8 +106,11 @@ void run_pop_up()
 {
     if (!host.options.pop_up || host.removed)
         return;
+    if (host.awaiting_cursor)
+        settle_cursor(0, 0);
     // Keys typed before the hot key belong to the inner program.
     drain_keyboard_buffer();
+    finish_inner_sequence();
     flush_outer();
     if (host.model->rows < 13 || host.model->cols < 32) {
         send_outer("\a\a");
@@ -115,37 +120,35 @@ void run_pop_up()
     display_flush();
 }
 
-// Reads the outer terminal's cursor position so the model starts where the
-// outer cursor stands; other bytes read meanwhile are keys.
-void place_model_cursor()
+void ask_cursor_place()
 {
     send_outer("\033[6n");
-    std::string got;
-    for (int waited = 0; waited < cursor_query_ms; waited += 10) {
-        pollfd p{host.options.in_fd, POLLIN, 0};
-        if (poll(&p, 1, 10) > 0) {
-            char buffer[256];
-            ssize_t n = read(host.options.in_fd, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            got.append(buffer, static_cast<size_t>(n));
+    host.awaiting_cursor = true;
+    host.cursor_deadline_ms = now_ms() + cursor_query_ms;
+}
+
+// The answer ESC [ row ; col R among the keys read so far.
+void take_cursor_answer()
+{
+    std::string& in = host.router.input;
+    for (size_t esc = in.find("\033["); esc != std::string::npos; esc = in.find("\033[", esc + 1)) {
+        size_t end = esc + 2;
+        int numbers[2] = {0, 0};
+        int field = 0;
+        while (end < in.size() && field < 2 &&
+               (std::isdigit(static_cast<unsigned char>(in[end])) || in[end] == ';')) {
+            if (in[end] == ';')
+                ++field;
+            else
+                numbers[field] = numbers[field] * 10 + (in[end] - '0');
+            ++end;
         }
-        size_t esc = got.find("\033[");
-        while (esc != std::string::npos) {
-            size_t end = esc + 2;
-            while (end < got.size() && (std::isdigit(static_cast<unsigned char>(got[end])) || got[end] == ';'))
-                ++end;
-            if (end < got.size() && got[end] == 'R') {
-                std::string place = "\033[" + got.substr(esc + 2, end - esc - 2) + "H";
-                model_feed(*host.model, place.data(), place.size());
-                got.erase(esc, end + 1 - esc);
-                router_feed(host.router, got.data(), got.size());
-                return;
-            }
-            esc = got.find("\033[", esc + 1);
+        if (field == 1 && end < in.size() && in[end] == 'R' && numbers[0] > 0 && numbers[1] > 0) {
+            in.erase(esc, end + 1 - esc);
+            settle_cursor(numbers[0], numbers[1]);
+            return;
         }
     }
-    router_feed(host.router, got.data(), got.size());
 }
 
 } // namespace host_internal

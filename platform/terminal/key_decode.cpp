@@ -7,7 +7,7 @@ constexpr size_t longest_report = 48;
 
 } // namespace
 
-KeyDecodeResult decode_extended_key(const char *bytes, size_t length)
+KeyDecodeResult decode_extended_key(const char* bytes, size_t length)
 {
     KeyDecodeResult result;
     if (length == 0 || bytes[0] != '\033')
@@ -66,7 +66,7 @@ KeyDecodeResult decode_extended_key(const char *bytes, size_t length)
     return result;
 }
 
-bool is_hot_key(const ExtendedKey &key, bool inside_tmux, const HotKey &hot)
+bool is_hot_key(const ExtendedKey& key, bool inside_tmux, const HotKey& hot)
 {
     if (key.event == 3)
         return false;

@@ -26,7 +26,7 @@ struct KeyDecodeResult {
 
 // Looks at the bytes at the start of a buffer. invalid: they are no
 // extended key (pass them on); need_more: they may become one.
-KeyDecodeResult decode_extended_key(const char *bytes, size_t length);
+KeyDecodeResult decode_extended_key(const char* bytes, size_t length);
 
 // The hot key: a letter with exactly the given modifiers, in the xterm and
 // kitty forms (Shift-Ctrl-M by default); inside tmux 3.3, which reports
@@ -35,4 +35,4 @@ struct HotKey {
     char letter = 'm'; // lower case
     int modifiers = key_shift | key_ctrl;
 };
-bool is_hot_key(const ExtendedKey &key, bool inside_tmux, const HotKey &hot = HotKey{});
+bool is_hot_key(const ExtendedKey& key, bool inside_tmux, const HotKey& hot = HotKey{});

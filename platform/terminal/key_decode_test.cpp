@@ -9,7 +9,7 @@
 namespace {
 
 struct DecodeCase {
-    const char *bytes;
+    const char* bytes;
     KeyDecode outcome;
     size_t length;
     uint32_t code;
@@ -39,7 +39,7 @@ TEST(KeyDecode, Forms)
         {"a", KeyDecode::invalid, 0, 0, 0},
         {"\033[99999999u", KeyDecode::invalid, 0, 0, 0},
     };
-    for (const DecodeCase &c : cases) {
+    for (const DecodeCase& c : cases) {
         KeyDecodeResult r = decode_extended_key(c.bytes, std::char_traits<char>::length(c.bytes));
         SCOPED_TRACE(std::string(c.bytes + 1));
         EXPECT_EQ(r.outcome, c.outcome);
@@ -54,7 +54,7 @@ TEST(KeyDecode, Forms)
 TEST(KeyDecode, HotKeyInEveryForm)
 {
     struct HotCase {
-        const char *bytes;
+        const char* bytes;
         bool in_tmux;
         bool hot;
     };
@@ -67,7 +67,7 @@ TEST(KeyDecode, HotKeyInEveryForm)
         {"\033[109;5u", false, false},    {"\033[109;8u", false, false}, // Ctrl only; Alt too
         {"\033[110;6u", false, false},
     };
-    for (const HotCase &c : cases) {
+    for (const HotCase& c : cases) {
         KeyDecodeResult r = decode_extended_key(c.bytes, std::char_traits<char>::length(c.bytes));
         ASSERT_EQ(r.outcome, KeyDecode::done) << c.bytes + 1;
         EXPECT_EQ(is_hot_key(r.key, c.in_tmux), c.hot) << c.bytes + 1 << " tmux " << c.in_tmux;
@@ -77,7 +77,7 @@ TEST(KeyDecode, HotKeyInEveryForm)
 TEST(KeyEncode, LegacyBytes)
 {
     struct EncodeCase {
-        const char *report;
+        const char* report;
         std::string legacy;
     };
     const EncodeCase cases[] = {
@@ -94,7 +94,7 @@ TEST(KeyEncode, LegacyBytes)
         {"\033[57414u", "\r"},           {"\033[233;5u", "\xc3\xa9"},
         {"\033[57441;2u", ""}, // a modifier key of its own: no legacy form
     };
-    for (const EncodeCase &c : cases) {
+    for (const EncodeCase& c : cases) {
         KeyDecodeResult r = decode_extended_key(c.report, std::char_traits<char>::length(c.report));
         ASSERT_EQ(r.outcome, KeyDecode::done) << c.report + 1;
         EXPECT_EQ(legacy_key_bytes(r.key), c.legacy) << c.report + 1;

@@ -22,7 +22,7 @@ constexpr ControlEntry control_table[] = {
 
 } // namespace
 
-std::string legacy_key_bytes(const ExtendedKey &key)
+std::string legacy_key_bytes(const ExtendedKey& key)
 {
     if (key.event == 3)
         return {};
@@ -44,7 +44,7 @@ std::string legacy_key_bytes(const ExtendedKey &key)
     if (mods & key_ctrl) {
         if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'))
             return out + static_cast<char>(ch & 0x1F);
-        for (const ControlEntry &e : control_table)
+        for (const ControlEntry& e : control_table)
             if (e.key == ch)
                 return out + e.byte;
     }

@@ -7,4 +7,4 @@
 
 // The legacy bytes of a key, or an empty text when the key has no legacy
 // form (the report is then passed on as it came).
-std::string legacy_key_bytes(const ExtendedKey &key);
+std::string legacy_key_bytes(const ExtendedKey& key);

@@ -1,14 +1,11 @@
-// Reading the inner program's key reporting requests from its output.
+// Following the inner program's requests from the sequences of its output.
 #include "platform/terminal/key_modes.h"
 
-#include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr size_t longest_params = 32;
-
-std::vector<int> numbers(const std::string &text)
+std::vector<int> numbers(const std::string& text)
 {
     std::vector<int> result{0};
     bool any = false;
@@ -35,7 +32,7 @@ int number_at(const std::vector<int> &n, size_t index, int fallback)
 
 // Margins from a control sequence. Parameters of an unusual form (which the
 // terminal may read one way or another) count as margins that limit scrolling.
-void follow_margins(InnerMargins &margins, const std::string &params, char final)
+void follow_margins(InnerMargins& margins, const std::string& params, char final)
 {
     bool plain = params.find_first_not_of("0123456789;") == std::string::npos;
     if (final == 'r' && (params.empty() || (params[0] >= '0' && params[0] <= ';'))) {
@@ -60,7 +57,24 @@ void follow_margins(InnerMargins &margins, const std::string &params, char final
     }
 }
 
-void request(InnerKeyModes &modes, const std::string &params, char final)
+// Insert and origin mode from CSI [?] n ; ... h or l.
+void follow_draw_modes(InnerDrawModes& draw, const std::string& params, char final)
+{
+    if (final != 'h' && final != 'l')
+        return;
+    bool on = final == 'h';
+    bool dec = !params.empty() && params[0] == '?';
+    if (!params.empty() && !dec && (params[0] < '0' || params[0] > ';'))
+        return;
+    for (int mode : numbers(dec ? params.substr(1) : params)) {
+        if (!dec && mode == 4)
+            draw.insert = on;
+        if (dec && mode == 6)
+            draw.origin = on;
+    }
+}
+
+void request(InnerKeyModes& modes, const std::string& params, char final)
 {
     if (params.empty())
         return;
@@ -92,83 +106,38 @@ void request(InnerKeyModes &modes, const std::string &params, char final)
 
 } // namespace
 
-bool margins_limit_scrolling(const InnerMargins &margins, int rows)
+bool margins_limit_scrolling(const InnerMargins& margins, int rows)
 {
     if (margins.left_right_margins)
         return true;
     return margins.scroll_region && (margins.top > 1 || (margins.bottom != 0 && margins.bottom < rows));
 }
 
-void scan_key_modes(KeyModeScanner &s, InnerKeyModes &modes, const char *bytes, size_t length)
+void follow_sequence(InnerModes& modes, const OutputSequence& sequence)
 {
-    const char *end = bytes + length;
-    for (const char *p = bytes; p < end; ++p) {
-        char c = *p;
-        switch (s.state) {
-        case KeyModeScanner::ground: {
-            const void *esc = std::memchr(p, '\033', static_cast<size_t>(end - p));
-            if (!esc)
-                return;
-            p = static_cast<const char *>(esc);
-            s.state = KeyModeScanner::escape;
-            s.intermediate = false;
-            break;
+    if (!sequence.csi) {
+        if (sequence.intermediate) {
+            if (sequence.first_intermediate == '(')
+                modes.draw.g0 = sequence.final;
+        } else if (sequence.final == 'c') {
+            modes = InnerModes{};
+            modes.keys.reset_seen = modes.keys.modes_changed = true;
         }
-        case KeyModeScanner::escape:
-            // As the terminal does: C0 controls, DEL, NUL and bytes above
-            // 0x7F leave the escape pending.
-            if (c == '\033') {
-                s.intermediate = false;
-            } else if (c == 0x18 || c == 0x1A) {
-                s.state = KeyModeScanner::ground;
-            } else if (c >= 0x20 && c <= 0x2F) {
-                s.intermediate = true;
-            } else if (c >= 0x30 && c <= 0x7E) {
-                s.state = KeyModeScanner::ground;
-                if (c == '[') {
-                    // Also after an intermediate byte, as the parser may do.
-                    s.state = KeyModeScanner::csi;
-                    s.params.clear();
-                    s.intermediate = false;
-                } else if (s.intermediate) {
-                    // the final byte of ESC ( B and the like
-                } else if (c == 'c') {
-                    modes = InnerKeyModes{};
-                    modes.reset_seen = modes.modes_changed = true;
-                    s.margins = InnerMargins{};
-                } else if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
-                    s.state = KeyModeScanner::string;
-                }
-            }
-            break;
-        case KeyModeScanner::csi:
-            if (c >= 0x30 && c <= 0x3F) {
-                if (s.params.size() < longest_params)
-                    s.params += c;
-            } else if (c >= 0x20 && c <= 0x2F) {
-                s.intermediate = true;
-            } else if (c >= 0x40 && c <= 0x7E) {
-                if (!s.intermediate) {
-                    request(modes, s.params, c);
-                    follow_margins(s.margins, s.params, c);
-                }
-                s.state = KeyModeScanner::ground;
-            } else if (c == '\033') {
-                s.state = KeyModeScanner::escape;
-                s.intermediate = false;
-            } else if (c == 0x18 || c == 0x1A || static_cast<unsigned char>(c) >= 0x80) {
-                s.state = KeyModeScanner::ground; // cancelled, or broken off by a byte above 0x7F
-            }
-            break;
-        case KeyModeScanner::string:
-            // Ends with BEL or ST (ESC \\); CAN and SUB cancel it.
-            if (c == '\a' || c == 0x18 || c == 0x1A)
-                s.state = KeyModeScanner::ground;
-            else if (c == '\033') {
-                s.state = KeyModeScanner::escape;
-                s.intermediate = false;
-            }
-            break;
-        }
+        return;
     }
+    if (sequence.intermediate)
+        return;
+    request(modes.keys, sequence.params, sequence.final);
+    follow_margins(modes.margins, sequence.params, sequence.final);
+    follow_draw_modes(modes.draw, sequence.params, sequence.final);
+}
+
+void scan_key_modes(OutputScanner& scanner, InnerModes& modes, const char* bytes, size_t length)
+{
+    ScanListener listener;
+    listener.user = &modes;
+    listener.sequence = [](void* user, const OutputSequence& sequence) {
+        follow_sequence(*static_cast<InnerModes*>(user), sequence);
+    };
+    scan_output(scanner, bytes, length, listener);
 }

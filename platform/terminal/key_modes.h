@@ -1,9 +1,12 @@
-// What the inner program asks of the terminal's key reporting, read from its
-// output: xterm's modifyOtherKeys (CSI > 4 ; n m), the kitty keyboard stack
-// (CSI > f u push, CSI < n u pop, CSI = f ; m u set) and full resets (ESC c).
+// What the inner program asks of the terminal, followed from the sequences
+// of its output: key reporting (xterm's modifyOtherKeys CSI > 4 ; n m, the
+// kitty keyboard stack CSI > f u push, CSI < n u pop, CSI = f ; m u set),
+// margins, drawing modes, and full resets (ESC c).
 #pragma once
 #include <cstddef>
 #include <string>
+
+#include "platform/terminal/output_scanner.h"
 
 struct InnerKeyModes {
     int modify_other_keys = 0;  // xterm modifyOtherKeys level it set
@@ -21,19 +24,28 @@ struct InnerMargins {
     bool left_right_margins = false; // DECLRMM (CSI ? 69 h)
 };
 
-// True when the margins may leave part of a screen of that many rows out of
-// scrolling.
-bool margins_limit_scrolling(const InnerMargins &margins, int rows);
-
-// Follows escape sequences across chunks of output.
-struct KeyModeScanner {
-    enum State { ground, escape, csi, string } state = ground;
-    InnerMargins margins;
-    std::string params;
-    bool intermediate = false;
+// Modes of the inner terminal that change how drawn cells land: insert
+// mode (CSI 4 h), origin mode (CSI ? 6 h) and the G0 character set
+// (ESC ( final).
+struct InnerDrawModes {
+    bool insert = false;
+    bool origin = false;
+    char g0 = 'B';
 };
 
-// Also follows the margins, and whether a control string (OSC, DCS, ...) is
-// open; after the call the state tells whether the output ended in the
-// middle of a sequence.
-void scan_key_modes(KeyModeScanner &scanner, InnerKeyModes &modes, const char *bytes, size_t length);
+// True when the margins may leave part of a screen of that many rows out of
+// scrolling.
+bool margins_limit_scrolling(const InnerMargins& margins, int rows);
+
+// Everything the host follows from the inner program's output.
+struct InnerModes {
+    InnerKeyModes keys;
+    InnerMargins margins;
+    InnerDrawModes draw;
+};
+
+// The output scanner's listener: what one sequence changes.
+void follow_sequence(InnerModes& modes, const OutputSequence& sequence);
+
+// Scans output with the scanner, following every sequence in it.
+void scan_key_modes(OutputScanner& scanner, InnerModes& modes, const char* bytes, size_t length);

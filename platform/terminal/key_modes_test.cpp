@@ -9,9 +9,10 @@
 namespace {
 
 struct Scan {
-    KeyModeScanner scanner;
-    InnerKeyModes modes;
-    void feed(const std::string &bytes) { scan_key_modes(scanner, modes, bytes.data(), bytes.size()); }
+    OutputScanner scanner;
+    InnerModes inner;
+    InnerKeyModes& modes = inner.keys;
+    void feed(const std::string& bytes) { scan_key_modes(scanner, inner, bytes.data(), bytes.size()); }
 };
 
 TEST(KeyModes, RequestsSplitAcrossChunks)
@@ -33,7 +34,7 @@ TEST(KeyModes, RequestsSplitAcrossChunks)
 TEST(KeyModes, MarginsAndStrings)
 {
     struct MarginCase {
-        const char *output;
+        const char* output;
         bool scroll_region;
         bool left_right;
         bool at_ground;
@@ -57,15 +58,15 @@ TEST(KeyModes, MarginsAndStrings)
         {"\033Pdata\033\\", false, false, true},
         {"\033[12", false, false, false},
     };
-    for (const MarginCase &c : cases) {
+    for (const MarginCase& c : cases) {
         Scan s;
         s.feed(c.output);
-        EXPECT_EQ(s.scanner.margins.scroll_region, c.scroll_region) << c.output + 1;
-        EXPECT_EQ(s.scanner.margins.left_right_margins, c.left_right) << c.output + 1;
-        EXPECT_EQ(s.scanner.state == KeyModeScanner::ground, c.at_ground) << c.output + 1;
+        EXPECT_EQ(s.inner.margins.scroll_region, c.scroll_region) << c.output + 1;
+        EXPECT_EQ(s.inner.margins.left_right_margins, c.left_right) << c.output + 1;
+        EXPECT_EQ(s.scanner.state == OutputScanner::ground, c.at_ground) << c.output + 1;
     }
     struct LimitCase {
-        const char *output;
+        const char* output;
         bool limits; // on a screen of 25 rows
     };
     const LimitCase limit_cases[] = {
@@ -73,14 +74,37 @@ TEST(KeyModes, MarginsAndStrings)
         {"\033[2r", true},    {"\033[r", false},     {"\033[?69h", true},  {"\033[1r", false},
         {"\033[5;10r\033[0;83;0?4::r", true}, {"\033[5:10r", true},
     };
-    for (const LimitCase &c : limit_cases) {
+    for (const LimitCase& c : limit_cases) {
         Scan s;
         s.feed(c.output);
-        EXPECT_EQ(margins_limit_scrolling(s.scanner.margins, 25), c.limits) << c.output + 1;
+        EXPECT_EQ(margins_limit_scrolling(s.inner.margins, 25), c.limits) << c.output + 1;
     }
     Scan reset;
     reset.feed("\033(c");
     EXPECT_FALSE(reset.modes.reset_seen);
+}
+
+TEST(KeyModes, DrawingModesAndCharacterSet)
+{
+    struct DrawCase {
+        const char* output;
+        bool insert, origin;
+        char g0;
+    };
+    const DrawCase cases[] = {
+        {"\033[4h", true, false, 'B'},      {"\033[4h\033[4l", false, false, 'B'},
+        {"\033[?6h", false, true, 'B'},     {"\033[?4h", false, false, 'B'}, // smooth scroll, not insert
+        {"\033(0", false, false, '0'},      {"\033(0\033(B", false, false, 'B'},
+        {"\033[4;20h", true, false, 'B'},   {"\033[4h\033c", false, false, 'B'},
+        {"\033)0", false, false, 'B'},      // G1, not G0
+    };
+    for (const DrawCase& c : cases) {
+        Scan s;
+        s.feed(c.output);
+        EXPECT_EQ(s.inner.draw.insert, c.insert) << c.output + 1;
+        EXPECT_EQ(s.inner.draw.origin, c.origin) << c.output + 1;
+        EXPECT_EQ(s.inner.draw.g0, c.g0) << c.output + 1;
+    }
 }
 
 } // namespace

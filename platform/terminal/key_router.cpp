@@ -6,22 +6,49 @@
 #include "platform/terminal/key_decode.h"
 #include "platform/terminal/key_encode.h"
 
-void router_feed(KeyRouter &router, const char *bytes, size_t length)
+namespace {
+
+bool is_either_hot_key(const KeyRouter& router, const ExtendedKey& key)
+{
+    return router.hot_key_live &&
+           (is_hot_key(key, router.inside_tmux, router.hot_key) || is_second_hot_key(router.second, key));
+}
+
+// The second hot key's legacy sequences at the front of bytes.
+KeyDecode second_key_at(const KeyRouter& router, const char* bytes, size_t length, size_t& taken)
+{
+    if (!router.hot_key_live)
+        return KeyDecode::invalid;
+    return match_second_hot_key(router.second, bytes, length, taken);
+}
+
+} // namespace
+
+void router_feed(KeyRouter& router, const char* bytes, size_t length)
 {
     router.input.append(bytes, length);
 }
 
-bool router_route(KeyRouter &router, std::string &out)
+bool router_route(KeyRouter& router, std::string& out)
 {
-    const std::string &in = router.input;
+    const std::string& in = router.input;
     size_t pos = 0;
     bool hot = false;
     while (pos < in.size()) {
-        const char *esc = static_cast<const char *>(std::memchr(in.data() + pos, '\033', in.size() - pos));
+        const char* esc = static_cast<const char*>(std::memchr(in.data() + pos, '\033', in.size() - pos));
         size_t next = esc ? static_cast<size_t>(esc - in.data()) : in.size();
         out.append(in, pos, next - pos);
         pos = next;
         if (pos == in.size())
+            break;
+        size_t taken = 0;
+        KeyDecode second = second_key_at(router, in.data() + pos, in.size() - pos, taken);
+        if (second == KeyDecode::done) {
+            pos += taken;
+            hot = true;
+            break;
+        }
+        if (second == KeyDecode::need_more)
             break;
         KeyDecodeResult r = decode_extended_key(in.data() + pos, in.size() - pos);
         if (r.outcome == KeyDecode::need_more)
@@ -31,7 +58,7 @@ bool router_route(KeyRouter &router, std::string &out)
             ++pos;
             continue;
         }
-        if (router.hot_key_live && is_hot_key(r.key, router.inside_tmux, router.hot_key)) {
+        if (is_either_hot_key(router, r.key)) {
             pos += r.length;
             hot = true;
             break;
@@ -47,18 +74,18 @@ bool router_route(KeyRouter &router, std::string &out)
     return hot;
 }
 
-bool router_holding(const KeyRouter &router)
+bool router_holding(const KeyRouter& router)
 {
     return !router.input.empty();
 }
 
-void router_release(KeyRouter &router, std::string &out)
+void router_release(KeyRouter& router, std::string& out)
 {
     out += router.input;
     router.input.clear();
 }
 
-size_t escape_sequence_length(const char *bytes, size_t length)
+size_t escape_sequence_length(const char* bytes, size_t length)
 {
     if (length < 2 || bytes[0] != '\033')
         return 0;
@@ -77,19 +104,29 @@ size_t escape_sequence_length(const char *bytes, size_t length)
     return 2;
 }
 
-bool router_take_key(KeyRouter &router, std::string &key_bytes, bool &hot_key, bool force)
+bool router_take_key(KeyRouter& router, std::string& key_bytes, bool& hot_key, bool force)
 {
-    std::string &in = router.input;
+    std::string& in = router.input;
     hot_key = false;
     key_bytes.clear();
     if (in.empty())
         return false;
     size_t length = 1;
     unsigned char first = static_cast<unsigned char>(in[0]);
+    size_t taken = 0;
+    KeyDecode second = first == 0x1B ? second_key_at(router, in.data(), in.size(), taken) : KeyDecode::invalid;
+    if (second == KeyDecode::done) {
+        hot_key = true;
+        key_bytes.assign(in, 0, taken);
+        in.erase(0, taken);
+        return true;
+    }
+    if (second == KeyDecode::need_more && !force)
+        return false;
     if (first == 0x1B) {
         KeyDecodeResult r = decode_extended_key(in.data(), in.size());
         if (r.outcome == KeyDecode::done) {
-            hot_key = router.hot_key_live && is_hot_key(r.key, router.inside_tmux, router.hot_key);
+            hot_key = is_either_hot_key(router, r.key);
             if (!hot_key && router.convert) {
                 key_bytes = legacy_key_bytes(r.key);
                 if (!key_bytes.empty()) {
@@ -98,6 +135,9 @@ bool router_take_key(KeyRouter &router, std::string &key_bytes, bool &hot_key, b
                 }
             }
             length = r.length;
+        } else if (in.size() >= 2 && in[1] != '[' && in[1] != 'O') {
+            // Esc with a key typed quickly after it: Esc, then that key.
+            length = 1;
         } else {
             length = escape_sequence_length(in.data(), in.size());
             if (length == 0) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string route_all(KeyRouter &router, const std::string &in, int *hot_keys = nullptr)
+std::string route_all(KeyRouter& router, const std::string& in, int* hot_keys = nullptr)
 {
     router_feed(router, in.data(), in.size());
     std::string out;
@@ -74,8 +74,8 @@ TEST(KeyRouter, TakeKeyTakesWholeKeys)
     router_feed(router, in.data(), in.size());
     std::string key;
     bool hot = false;
-    const char *expected[] = {"\033[A", "\xc3\xa9", "\r", "\033"};
-    for (const char *e : expected) {
+    const char* expected[] = {"\033[A", "\xc3\xa9", "\r", "\033"};
+    for (const char* e : expected) {
         ASSERT_TRUE(router_take_key(router, key, hot, false));
         EXPECT_EQ(key, e);
         EXPECT_FALSE(hot);

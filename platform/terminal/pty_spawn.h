@@ -12,7 +12,8 @@ struct PtyChild {
 
 // Starts argv[0] (searched in PATH) as a session leader on a new
 // pseudo-terminal with the given settings, size and extra environment
-// entries ("NAME=value"). False, with errno, when it cannot.
-bool pty_spawn(const std::vector<std::string> &argv, const termios *settings, int rows, int cols,
-               const std::vector<std::string> &environment, PtyChild &child);
+// entries ("NAME=value"). False, with errno, when it cannot, also when
+// the program itself cannot be executed.
+bool pty_spawn(const std::vector<std::string> &argv, const termios* settings, int rows, int cols,
+               const std::vector<std::string> &environment, PtyChild& child);
 void pty_set_size(int master, int rows, int cols);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,13 +27,16 @@ Host host;
 int signal_pipe[2] = {-1, -1};
 volatile sig_atomic_t got_stop_signal = 0;
 volatile sig_atomic_t got_winch = 0;
+volatile sig_atomic_t got_child = 1; // look once at the start, then after each SIGCHLD
 
 void on_signal(int sig)
 {
     int saved = errno;
     if (sig == SIGWINCH)
         got_winch = 1;
-    else if (sig != SIGCHLD)
+    else if (sig == SIGCHLD)
+        got_child = 1;
+    else
         got_stop_signal = sig;
     char c = 0;
     if (write(signal_pipe[1], &c, 1) < 0) {
@@ -44,7 +48,7 @@ void on_signal(int sig)
 // fault then takes its course as before.
 struct sigaction fault_previous[NSIG];
 
-void on_fault(int sig, siginfo_t *info, void *)
+void on_fault(int sig, siginfo_t* info, void*)
 {
     tty_restore();
     sigaction(sig, &fault_previous[sig], nullptr);
@@ -80,7 +84,7 @@ void drain_signal_pipe()
     }
 }
 
-void write_all(int fd, const char *bytes, size_t length)
+void write_all(int fd, const char* bytes, size_t length)
 {
     while (length > 0) {
         ssize_t n = write(fd, bytes, length);
@@ -113,7 +117,7 @@ void flush_outer()
 
 void follow_inner_key_modes()
 {
-    InnerKeyModes &modes = host.model->key_modes;
+    InnerKeyModes& modes = host.model->inner.keys;
     if (!modes.modes_changed)
         return;
     modes.modes_changed = false;
@@ -180,6 +184,8 @@ void stop_listening()
         close(host.options.listen_fd);
         host.options.listen_fd = -1;
         unlink(host.options.socket_path.c_str());
+        if (!host.options.socket_dir_to_remove.empty())
+            rmdir(host.options.socket_dir_to_remove.c_str());
     }
 }
 
@@ -216,27 +222,79 @@ void become_plain_relay()
     tty_key_reports_off();
 }
 
-void answer_control()
+} // namespace host_internal
+
+int64_t host_internal::now_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+namespace host_internal {
+
+void drop_control_client(size_t index)
+{
+    close(host.control_clients[index].fd);
+    host.control_clients.erase(host.control_clients.begin() + static_cast<long>(index));
+}
+
+void accept_control()
 {
     int fd = control_accept(host.options.listen_fd, getuid());
     if (fd < 0)
         return;
-    std::string request;
-    if (control_read_line(fd, request, 500)) {
-        const char *answer = "?";
-        if (request == control_request_id) {
-            answer = host.options.resident_id.c_str();
-        } else if (request == control_request_remove) {
-            // Removed before the answer goes out: whoever hears it finds no copy.
-            become_plain_relay();
-            answer = "0";
-        }
-        char line[64];
-        int length = std::snprintf(line, sizeof line, "%s\n", answer);
-        if (length > 0)
-            send(fd, line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1), MSG_NOSIGNAL);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    if (host.control_clients.size() >= most_control_clients)
+        drop_control_client(0);
+    host.control_clients.push_back({fd, {}, now_ms() + control_request_ms});
+}
+
+void answer_control(int fd, const std::string& request)
+{
+    const char* answer = "?";
+    if (request == control_request_id) {
+        answer = host.options.resident_id.c_str();
+    } else if (request == control_request_remove) {
+        // Removed before the answer goes out: whoever hears it finds no copy.
+        become_plain_relay();
+        answer = "0";
     }
-    close(fd);
+    char line[64];
+    int length = std::snprintf(line, sizeof line, "%s\n", answer);
+    if (length > 0)
+        send(fd, line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+// Reads what a control connection has sent; answers it once the line is whole.
+void serve_control(size_t index)
+{
+    ControlClient& client = host.control_clients[index];
+    char buffer[64];
+    ssize_t n = read(client.fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (n <= 0) {
+        drop_control_client(index);
+        return;
+    }
+    client.line.append(buffer, static_cast<size_t>(n));
+    size_t end = client.line.find('\n');
+    if (end == std::string::npos) {
+        if (client.line.size() > 63)
+            drop_control_client(index);
+        return;
+    }
+    answer_control(client.fd, client.line.substr(0, end));
+    drop_control_client(index);
+}
+
+void expire_control_clients()
+{
+    int64_t now = now_ms();
+    for (size_t i = host.control_clients.size(); i-- > 0;)
+        if (host.control_clients[i].deadline_ms <= now)
+            drop_control_client(i);
 }
 
 // The inner program ended while others still hold its terminal: what they
@@ -251,11 +309,38 @@ void answer_control()
         ssize_t n = read(host.child.master, buffer, sizeof buffer);
         if (n <= 0)
             break;
-        model_feed(*host.model, buffer, static_cast<size_t>(n));
         host.to_outer.data.append(buffer, static_cast<size_t>(n));
+        feed_model(buffer, static_cast<size_t>(n));
     }
     finish();
 }
+
+namespace {
+
+void keep_tail(const char* bytes, size_t length)
+{
+    host.inner_tail.append(bytes + (length > 4 ? length - 4 : 0), length > 4 ? 4 : length);
+    if (host.inner_tail.size() > 4)
+        host.inner_tail.erase(0, host.inner_tail.size() - 4);
+}
+
+// True when the bytes end inside a UTF-8 character.
+bool ends_mid_character(const std::string& tail)
+{
+    for (size_t back = 1; back <= tail.size() && back <= 4; ++back) {
+        unsigned char c = static_cast<unsigned char>(tail[tail.size() - back]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return back < need;
+    }
+    return false;
+}
+
+} // namespace
+
+constexpr size_t gather_bytes = 16384;
+constexpr int most_gather_waits = 4;
 
 void relay_inner_output()
 {
@@ -263,6 +348,7 @@ void relay_inner_output()
     // large pieces.
     static char buffer[4 * chunk];
     size_t got = 0;
+    int waits = 0;
     while (got < sizeof buffer) {
         ssize_t n = read(host.child.master, buffer + got, sizeof buffer - got);
         if (n > 0) {
@@ -271,8 +357,17 @@ void relay_inner_output()
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && errno == EAGAIN)
-            break;
+        if (n < 0 && errno == EAGAIN) {
+            // A program writing fast sends more at once: a moment's wait
+            // gathers it into one write to the outer terminal.
+            if (got >= gather_bytes || waits == most_gather_waits)
+                break;
+            ++waits;
+            pollfd p{host.child.master, POLLIN, 0};
+            if (poll(&p, 1, 1) <= 0)
+                break;
+            continue;
+        }
         if (got > 0)
             break;
         // Every writer of the inner terminal is gone.
@@ -281,9 +376,60 @@ void relay_inner_output()
     }
     if (got == 0)
         return;
-    model_feed(*host.model, buffer, got);
-    host.to_outer.data.append(buffer, got);
+    // Straight to the outer terminal when nothing waits before it (the
+    // descriptor does not block): no copy, and the terminal takes the bytes
+    // while the model reads them.
+    size_t written = 0;
+    if (host.to_outer.size() == 0 && host.outer_write_fd != host.options.out_fd) {
+        ssize_t w = write(host.outer_write_fd, buffer, got);
+        if (w > 0)
+            written = static_cast<size_t>(w);
+        else if (w < 0 && errno != EAGAIN && errno != EINTR)
+            host.outer_gone = true;
+    }
+    // The host's own answers to what the model sees come after these bytes.
+    host.to_outer.data.append(buffer + written, got - written);
+    keep_tail(buffer, got);
+    feed_model(buffer, got);
+}
+
+void finish_inner_sequence()
+{
+    int64_t deadline = now_ms() + sequence_wait_ms;
+    while (host.model->scanner.state != OutputScanner::ground || ends_mid_character(host.inner_tail)) {
+        int64_t left = deadline - now_ms();
+        pollfd p{host.child.master, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
+            return;
+        char c;
+        if (read(host.child.master, &c, 1) != 1)
+            return;
+        host.to_outer.data += c;
+        keep_tail(&c, 1);
+        feed_model(&c, 1);
+    }
+}
+
+void feed_model(const char* bytes, size_t length)
+{
+    if (host.awaiting_cursor) {
+        host.model_backlog.append(bytes, length);
+        return;
+    }
+    model_feed(*host.model, bytes, length);
     follow_inner_key_modes();
+}
+
+void settle_cursor(int row, int col)
+{
+    host.awaiting_cursor = false;
+    if (row > 0) {
+        std::string place = "\033[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+        model_feed(*host.model, place.data(), place.size());
+    }
+    std::string held;
+    held.swap(host.model_backlog);
+    feed_model(held.data(), held.size());
 }
 
 } // namespace host_internal
@@ -301,11 +447,13 @@ HotKey hot_key_for(uint16_t shift_mask, uint8_t scan_code)
     return hot;
 }
 
-int host_run(const HostOptions &options)
+int host_run(const HostOptions& options)
 {
     host.options = options;
     host.router.inside_tmux = options.inside_tmux;
     host.router.hot_key = options.hot_key;
+    host.router.second = options.second_hot_key;
+    router_feed(host.router, options.typed_ahead.data(), options.typed_ahead.size());
     int rows = 25, cols = 80;
     if (!tty_size(options.out_fd, rows, cols))
         tty_size(options.in_fd, rows, cols);
@@ -326,11 +474,11 @@ int host_run(const HostOptions &options)
     }
     fcntl(host.child.master, F_SETFL, fcntl(host.child.master, F_GETFL) | O_NONBLOCK);
     if (is_tty) {
-        place_model_cursor();
+        ask_cursor_place();
         tty_key_reports_on();
     }
     host.outer_write_fd = options.out_fd;
-    if (const char *name = isatty(options.out_fd) ? ttyname(options.out_fd) : nullptr) {
+    if (const char* name = isatty(options.out_fd) ? ttyname(options.out_fd) : nullptr) {
         int fd = open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd >= 0)
             host.outer_write_fd = fd;
@@ -343,12 +491,15 @@ int host_run(const HostOptions &options)
             finish();
         if (got_winch)
             resize_from_outer();
-        reap_child(false);
+        if (got_child) {
+            got_child = 0;
+            reap_child(false);
+        }
         if (host.child_done)
             finish_after_child();
         if (host.to_master.size() < chunk)
             drain_keyboard_buffer();
-        pollfd fds[5];
+        pollfd fds[5 + most_control_clients];
         int count = 0;
         auto add = [&](int fd, short events) {
             fds[count] = {fd, events, 0};
@@ -356,16 +507,40 @@ int host_run(const HostOptions &options)
         };
         bool want_keys = host.pending.size() < queue_limit && host.router.input.size() < queue_limit;
         int in = add(options.in_fd, want_keys ? POLLIN : 0);
-        short master_events = (host.to_outer.size() < queue_limit ? POLLIN : 0) |
+        short master_events = (host.to_outer.size() < chunk ? POLLIN : 0) |
                               (host.to_master.size() ? POLLOUT : 0);
         int master = add(host.child.master, master_events);
         int out = add(host.outer_write_fd, host.to_outer.size() ? POLLOUT : 0);
         int sig = add(signal_pipe[0], POLLIN);
         int control = host.options.listen_fd >= 0 ? add(host.options.listen_fd, POLLIN) : -1;
-        int r = poll(fds, static_cast<nfds_t>(count), router_holding(host.router) ? key_wait_ms : -1);
+        int first_client = count;
+        size_t clients = host.control_clients.size();
+        for (const ControlClient& client : host.control_clients)
+            add(client.fd, POLLIN);
+        bool holding = router_holding(host.router);
+        int timeout = holding ? key_wait_ms : -1;
+        if (host.awaiting_cursor) {
+            int64_t left = host.cursor_deadline_ms - now_ms();
+            if (left <= 0) {
+                settle_cursor(0, 0);
+                continue;
+            }
+            if (timeout < 0 || left < timeout)
+                timeout = static_cast<int>(left);
+        }
+        if (clients > 0) {
+            int64_t until = host.control_clients.front().deadline_ms - now_ms();
+            for (const ControlClient& client : host.control_clients)
+                until = std::min(until, client.deadline_ms - now_ms());
+            until = std::max<int64_t>(until, 0);
+            timeout = timeout < 0 ? static_cast<int>(until) : std::min(timeout, static_cast<int>(until));
+        }
+        int r = poll(fds, static_cast<nfds_t>(count), timeout);
+        if (clients > 0)
+            expire_control_clients();
         if (r < 0 && errno != EINTR)
             finish();
-        if (r == 0 && router_holding(host.router)) {
+        if (r == 0 && holding && timeout == key_wait_ms) {
             std::string out_bytes;
             router_release(host.router, out_bytes);
             host.pending.append(out_bytes);
@@ -398,7 +573,12 @@ int host_run(const HostOptions &options)
         }
         if (fds[out].revents & (POLLERR | POLLHUP))
             host.outer_gone = true;
-        if (control >= 0 && (fds[control].revents & POLLIN))
-            answer_control();
+        // Connections served from the last first, so that dropping one
+        // leaves the places of those before it as they were.
+        for (size_t i = std::min(clients, host.control_clients.size()); i-- > 0;)
+            if (fds[first_client + static_cast<int>(i)].revents && fds[first_client + static_cast<int>(i)].fd == host.control_clients[i].fd)
+                serve_control(i);
+        if (control >= 0 && host.options.listen_fd >= 0 && (fds[control].revents & POLLIN))
+            accept_control();
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/hot_key.h"
 #include "platform/terminal/key_decode.h"
 
 struct HostOptions {
@@ -13,10 +14,13 @@ struct HostOptions {
     std::vector<std::string> command; // the inner program and its arguments
     std::string socket_path;          // the control socket; empty for none
     int listen_fd = -1;               // listening on socket_path
+    std::string socket_dir_to_remove; // made for this host: removed at the end
     std::string resident_id;          // answered to "ID"
     void (*pop_up)() = nullptr;       // called for each hot key
     bool inside_tmux = false;
     HotKey hot_key;
+    SecondHotKey second_hot_key;
+    std::string typed_ahead; // keys read before the host started
     // What the outer terminal shows already (written before the host
     // started), for the screen model to begin with.
     std::string initial_screen;
@@ -31,8 +35,8 @@ HotKey hot_key_for(uint16_t shift_mask, uint8_t scan_code);
 // the host); the outer terminal is restored and the inner program's exit
 // status returned (128 + signal when it was killed). -1 with errno when the
 // inner program could not be started.
-int host_run(const HostOptions &options);
+int host_run(const HostOptions& options);
 
 // The control requests and their answers.
-constexpr const char *control_request_id = "ID";
-constexpr const char *control_request_remove = "REMOVE";
+constexpr const char* control_request_id = "ID";
+constexpr const char* control_request_remove = "REMOVE";

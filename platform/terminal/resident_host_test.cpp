@@ -17,8 +17,11 @@
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
+#include <cstring>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -49,7 +52,7 @@ struct HostRun {
     }
 
     void start(const std::vector<std::string> &command, void (*pop_up)() = nullptr,
-               const std::string &socket_path = "", int listen_fd = -1)
+               const std::string& socket_path = "", int listen_fd = -1)
     {
         winsize ws{};
         ws.ws_row = 25;
@@ -98,13 +101,13 @@ struct HostRun {
         return true;
     }
 
-    bool read_until(const std::string &needle, int timeout_ms = 10000, size_t from = 0)
+    bool read_until(const std::string& needle, int timeout_ms = 10000, size_t from = 0)
     {
         auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
         while (seen.find(needle, from) == std::string::npos) {
             if (Clock::now() > end) {
                 std::string tail = seen.substr(seen.size() > 300 ? seen.size() - 300 : 0);
-                for (char &c : tail)
+                for (char& c : tail)
                     if (c == '\033')
                         c = '~';
                 ADD_FAILURE() << "not seen: " << needle << "\nlast output: " << tail;
@@ -116,7 +119,7 @@ struct HostRun {
     }
 
     // Writes to the host, reading its output meanwhile so that neither side stalls.
-    void send(const std::string &bytes)
+    void send(const std::string& bytes)
     {
         size_t done = 0;
         auto end = Clock::now() + std::chrono::seconds(60);
@@ -148,13 +151,13 @@ struct HostRun {
     }
 };
 
-std::string temp_path(const std::string &name)
+std::string temp_path(const std::string& name)
 {
-    const char *tmp = std::getenv("TMPDIR");
+    const char* tmp = std::getenv("TMPDIR");
     return std::string(tmp && *tmp ? tmp : "/tmp") + "/host_test_" + std::to_string(getpid()) + "_" + name;
 }
 
-std::string read_file(const std::string &path)
+std::string read_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -197,21 +200,23 @@ void test_pop_up()
     display_restore_rect(saved, 0, 0, 0, 19);
 }
 
-// Removes the bursts the pop-up drew (from ESC 7 to ESC 8 and the cursor
-// shown again) from the host's output.
-std::string without_bursts(const std::string &text)
+// The start of a burst the pop-up draws; it ends with the cursor shown again.
+constexpr const char* burst_begin = "\033[?25l\033[4l\033[?6l\033(B";
+
+// Removes the bursts the pop-up drew from the host's output.
+std::string without_bursts(const std::string& text)
 {
     std::string out;
     size_t pos = 0;
     for (;;) {
-        size_t begin = text.find("\0337", pos);
+        size_t begin = text.find(burst_begin, pos);
         if (begin == std::string::npos)
             break;
         out.append(text, pos, begin - pos);
-        size_t end = text.find("\0338\033[?25h", begin);
+        size_t end = text.find("\033[?25h", begin);
         if (end == std::string::npos)
             return out;
-        pos = end + 8;
+        pos = end + 6;
     }
     return out + text.substr(pos);
 }
@@ -268,7 +273,8 @@ TEST(ResidentHost, TenMegabytesOfOutputHeldDuringAPopUpAndReleasedIntact)
     while (run.seen.size() < start + ten_megabytes / 4 && Clock::now() < end)
         run.read_some(50);
     run.send("\033[109;6u");
-    ASSERT_TRUE(run.read_until("\0338\033[?25h", 10000, start));
+    ASSERT_TRUE(run.read_until(burst_begin, 10000, start));
+    ASSERT_TRUE(run.read_until("\033[?25h", 10000, run.seen.find(burst_begin, start)));
     ASSERT_NE(run.seen.find("POPUP R25C80.", start), std::string::npos);
     // Held: nothing more comes while the pop-up waits.
     size_t size = run.seen.size();
@@ -348,6 +354,70 @@ TEST(ResidentHost, RemovedThroughTheControlSocketThenAPlainRelay)
     unlink(file.c_str());
 }
 
+// A hot key while the inner program is in the middle of a control
+// sequence: the box is drawn after the sequence ends, not inside it.
+TEST(ResidentHost, ThePopUpDrawsOnlyBetweenSequences)
+{
+    HostRun run;
+    run.start({"/bin/sh", "-c", "stty raw -echo -iexten; printf 'READY\\033[3'; sleep 0.1; printf '1mRED'; "
+                                "head -c 2 >/dev/null; echo DONE"},
+              test_pop_up);
+    ASSERT_TRUE(run.read_until("READY\033[3"));
+    run.send("\033[109;6u");
+    ASSERT_TRUE(run.read_until("POPUP"));
+    run.send("q");
+    ASSERT_TRUE(run.read_until("DONE"));
+    EXPECT_NE(run.seen.find("READY\033[31m"), std::string::npos);
+    EXPECT_LT(run.seen.find("READY\033[31m"), run.seen.find(burst_begin));
+}
+
+// Esc and a key typed quickly after it, while the pop-up waits: the pop-up
+// gets Esc, the key goes on to the inner program.
+TEST(ResidentHost, EscThenAKeyInThePopUpLosesNeither)
+{
+    std::string file = temp_path("esc");
+    HostRun run;
+    run.start({"/bin/sh", "-c", "stty raw -echo -iexten; echo READY; head -c 3 > " + file + "; echo DONE"},
+              test_pop_up);
+    ASSERT_TRUE(run.read_until("READY"));
+    run.send("\033[109;6u");
+    ASSERT_TRUE(run.read_until("POPUP"));
+    run.send("\033x");
+    ASSERT_TRUE(run.read_until("DONE"));
+    EXPECT_EQ(read_file(file), "\033!x"); // the pop-up types "!" after the key it got
+    unlink(file.c_str());
+}
+
+// Connections that never send a request hold up neither the keys nor the
+// requests of others.
+TEST(ResidentHost, IdleControlConnectionsHoldNothingUp)
+{
+    std::string socket_path = temp_path("idle");
+    int listen_fd = control_listen(socket_path);
+    ASSERT_GE(listen_fd, 0);
+    HostRun run;
+    run.start({"/bin/sh", "-c", "stty raw -echo -iexten; echo READY; head -c 1; echo DONE"}, test_pop_up,
+              socket_path, listen_fd);
+    ASSERT_TRUE(run.read_until("READY"));
+    std::vector<int> idle;
+    for (int i = 0; i < 20; ++i) {
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, socket_path.c_str());
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        idle.push_back(fd);
+    }
+    std::string reply;
+    EXPECT_TRUE(control_ask(socket_path, control_request_id, reply, 1000));
+    EXPECT_EQ(reply, "corbisal");
+    size_t after = run.seen.size();
+    run.send("k");
+    EXPECT_TRUE(run.read_until("kDONE", 1000, after));
+    for (int fd : idle)
+        close(fd);
+}
+
 TEST(ResidentHost, InnerProgramKeyModesPassThroughAndHostModesAreKept)
 {
     std::string file = temp_path("modes");
@@ -387,7 +457,7 @@ TEST(ResidentHost, ScreenTooSmallRefusesWithTwoBells)
 }
 
 struct WayOut {
-    const char *name;
+    const char* name;
     int signal; // 0: the shell ends by itself
     int status; // the host's exit status; -1: any, as long as it ends
 };
@@ -396,7 +466,7 @@ class TerminalRestored : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(TerminalRestored, OnEveryWayOut)
 {
-    const WayOut &way = GetParam();
+    const WayOut& way = GetParam();
     HostRun run;
     std::string script = way.signal ? "echo READY; exec sleep 30" : "echo READY; read x; exit 3";
     run.start({"/bin/sh", "-c", script});

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,29 +21,50 @@ constexpr uint8_t pc_rgb[16][3] = {
     {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
 };
 
-int on_damage(VTermRect, void *user)
+// Damage comes cell by cell as characters are written, with the cursor on
+// the cell being written; the cursor's move is told once, at the end of a
+// run of text. A character written in the last column with the cursor left
+// on it has put the cursor past the edge; any other move ends that.
+int on_damage(VTermRect rect, void* user)
 {
-    ++static_cast<ScreenModel *>(user)->changes;
+    ScreenModel& model = *static_cast<ScreenModel*>(user);
+    ++model.changes;
+    if (rect.start_col == model.cols - 1 && rect.end_col == model.cols && rect.end_row == rect.start_row + 1) {
+        VTermPos pos = model_cursor(model);
+        if (pos.row == rect.start_row && pos.col == model.cols - 1) {
+            VTermScreenCell cell = model_cell(model, pos.row, pos.col);
+            model.edge_written = cell.chars[0] != 0 && cell.chars[0] != ' ';
+            model.cursor_past_edge = model.edge_written;
+        }
+    }
     return 1;
 }
 
-int on_moverect(VTermRect, VTermRect, void *user)
+int on_movecursor(VTermPos pos, VTermPos, int, void* user)
 {
-    ++static_cast<ScreenModel *>(user)->changes;
+    ScreenModel& model = *static_cast<ScreenModel*>(user);
+    model.cursor_past_edge = model.edge_written && pos.col == model.cols - 1;
+    model.edge_written = false;
     return 1;
 }
 
-int on_settermprop(VTermProp prop, VTermValue *value, void *user)
+int on_moverect(VTermRect, VTermRect, void* user)
+{
+    ++static_cast<ScreenModel*>(user)->changes;
+    return 1;
+}
+
+int on_settermprop(VTermProp prop, VTermValue* value, void* user)
 {
     if (prop == VTERM_PROP_CURSORVISIBLE)
-        static_cast<ScreenModel *>(user)->cursor_visible = value->boolean;
+        static_cast<ScreenModel*>(user)->cursor_visible = value->boolean;
     return 1;
 }
 
-void discard_output(const char *, size_t, void *) {}
+void discard_output(const char*, size_t, void*) {}
 
 const VTermScreenCallbacks screen_callbacks = {
-    on_damage, on_moverect, nullptr, on_settermprop, nullptr, nullptr, nullptr, nullptr,
+    on_damage, on_moverect, on_movecursor, on_settermprop, nullptr, nullptr, nullptr, nullptr,
 };
 
 uint8_t nearest_pc_colour(uint8_t r, uint8_t g, uint8_t b)
@@ -60,7 +82,7 @@ uint8_t nearest_pc_colour(uint8_t r, uint8_t g, uint8_t b)
     return static_cast<uint8_t>(best);
 }
 
-uint8_t pc_colour(const ScreenModel &model, VTermColor colour, uint8_t fallback)
+uint8_t pc_colour(const ScreenModel& model, VTermColor colour, uint8_t fallback)
 {
     if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour))
         return fallback;
@@ -74,66 +96,55 @@ uint8_t pc_colour(const ScreenModel &model, VTermColor colour, uint8_t fallback)
 
 } // namespace
 
-std::string_view guard_csi(CsiGuard &g, const char *bytes, size_t length, std::string &filtered)
+namespace {
+
+// What one scan of a chunk gathers: the modes followed, and the bytes the
+// parser cannot take.
+struct FeedListener {
+    InnerModes* modes = nullptr;
+    std::vector<size_t> excess;
+};
+
+ScanListener feed_listener(FeedListener& feed)
 {
-    bool copying = false;
-    for (size_t i = 0; i < length; ++i) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        bool keep = true;
-        switch (g.state) {
-        case CsiGuard::ground: {
-            const void *esc = std::memchr(bytes + i, '\033', length - i);
-            if (!esc) {
-                if (copying)
-                    filtered.append(bytes + i, length - i);
-                return copying ? std::string_view(filtered) : std::string_view(bytes, length);
-            }
-            size_t at = static_cast<size_t>(static_cast<const char *>(esc) - bytes);
-            if (copying)
-                filtered.append(bytes + i, at - i);
-            i = at;
-            c = 0x1B;
-            g.state = CsiGuard::escape;
-            g.intermediate = false;
-            break;
-        }
-        case CsiGuard::escape:
-            if (c == 0x1B) {
-                g.intermediate = false;
-            } else if (c == 0x18 || c == 0x1A) {
-                g.state = CsiGuard::ground;
-            } else if (c >= 0x20 && c <= 0x2F) {
-                g.intermediate = true;
-            } else if (c >= 0x30 && c <= 0x7E) {
-                // '[' starts a sequence even after an intermediate byte: the
-                // parser may take it so, and a cap too many does no harm.
-                g.state = c == '[' ? CsiGuard::csi : CsiGuard::ground;
-                g.separators = 0;
-            }
-            break;
-        case CsiGuard::csi:
-            if (c == ';' || c == ':') {
-                keep = ++g.separators <= most_csi_separators;
-            } else if (c >= 0x30 && c <= 0x3F) {
-                keep = g.separators <= most_csi_separators;
-            } else if (c >= 0x40 && c <= 0x7E) {
-                g.state = CsiGuard::ground;
-            } else if (c == 0x1B) {
-                g.state = CsiGuard::escape;
-                g.intermediate = false;
-            } else if (c == 0x18 || c == 0x1A || c >= 0x80) {
-                g.state = CsiGuard::ground;
-            }
-            break;
-        }
-        if (!keep && !copying) {
-            filtered.assign(bytes, i);
-            copying = true;
-        } else if (keep && copying) {
-            filtered += static_cast<char>(c);
-        }
+    ScanListener listener;
+    listener.user = &feed;
+    listener.sequence = [](void* user, const OutputSequence& sequence) {
+        FeedListener& f = *static_cast<FeedListener*>(user);
+        if (f.modes)
+            follow_sequence(*f.modes, sequence);
+    };
+    listener.excess_parameter = [](void* user, size_t index) {
+        static_cast<FeedListener*>(user)->excess.push_back(index);
+    };
+    return listener;
+}
+
+// The bytes from start on without those at the excess indices.
+std::string_view without_excess(const char* bytes, size_t start, size_t length, const std::vector<size_t> &excess,
+                                std::string& filtered)
+{
+    if (excess.empty())
+        return std::string_view(bytes + start, length - start);
+    filtered.clear();
+    size_t next = 0;
+    for (size_t i = start; i < length; ++i) {
+        while (next < excess.size() && excess[next] < i)
+            ++next;
+        if (next < excess.size() && excess[next] == i)
+            continue;
+        filtered += bytes[i];
     }
-    return copying ? std::string_view(filtered) : std::string_view(bytes, length);
+    return filtered;
+}
+
+} // namespace
+
+std::string_view guard_csi(OutputScanner& scanner, const char* bytes, size_t length, std::string& filtered)
+{
+    FeedListener feed;
+    scan_output(scanner, bytes, length, feed_listener(feed));
+    return without_excess(bytes, 0, length, feed.excess, filtered);
 }
 
 ScreenModel::ScreenModel(int rows_, int cols_) : rows(rows_), cols(cols_)
@@ -146,7 +157,7 @@ ScreenModel::ScreenModel(int rows_, int cols_) : rows(rows_), cols(cols_)
     screen = vterm_obtain_screen(vt);
     state = vterm_obtain_state(vt);
     vterm_screen_set_callbacks(screen, &screen_callbacks, this);
-    vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_SCROLL);
+    vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_CELL);
     vterm_screen_enable_altscreen(screen, 1);
     vterm_screen_reset(screen, 1);
     // libvterm loops for ever on a repeat request (CSI b) before any
@@ -174,11 +185,11 @@ bool is_plain_byte(unsigned char c)
 // from its start up to the CR LF that has one screenful of lines after it.
 // Whatever the screen held is scrolled away by at least two screenfuls of
 // new lines. 0 when nothing may be left out.
-size_t scrolled_off_length(const ScreenModel &model, const char *bytes, size_t length)
+size_t scrolled_off_length(const ScreenModel& model, const char* bytes, size_t length)
 {
     size_t rows = static_cast<size_t>(model.rows);
     if (!model.skip_scrolled_text || length < rows * 8 ||
-        margins_limit_scrolling(model.key_scanner.margins, model.rows))
+        margins_limit_scrolling(model.inner.margins, model.rows))
         return 0;
     size_t line_feeds = 0;
     for (size_t i = 0; i < length; ++i) {
@@ -204,10 +215,14 @@ size_t scrolled_off_length(const ScreenModel &model, const char *bytes, size_t l
 
 } // namespace
 
-void model_feed(ScreenModel &model, const char *bytes, size_t length)
+void model_feed(ScreenModel& model, const char* bytes, size_t length)
 {
-    bool at_ground = model.key_scanner.state == KeyModeScanner::ground;
-    scan_key_modes(model.key_scanner, model.key_modes, bytes, length);
+    // One scan: the modes the inner program sets, and the parameters the
+    // parser cannot take.
+    bool at_ground = model.scanner.state == OutputScanner::ground;
+    FeedListener feed;
+    feed.modes = &model.inner;
+    scan_output(model.scanner, bytes, length, feed_listener(feed));
     size_t skip = at_ground ? scrolled_off_length(model, bytes, length) : 0;
     if (skip > 0) {
         // The lines left out end with every row scrolled away and the cursor
@@ -215,16 +230,14 @@ void model_feed(ScreenModel &model, const char *bytes, size_t length)
         std::string scroll(static_cast<size_t>(model.rows) * 2 + 1, '\n');
         scroll[0] = '\r';
         vterm_input_write(model.vt, scroll.data(), scroll.size());
-        bytes += skip;
-        length -= skip;
     }
     std::string filtered;
-    std::string_view parsed = guard_csi(model.csi_guard, bytes, length, filtered);
+    std::string_view parsed = without_excess(bytes, skip, length, feed.excess, filtered);
     vterm_input_write(model.vt, parsed.data(), parsed.size());
     vterm_screen_flush_damage(model.screen);
 }
 
-void model_resize(ScreenModel &model, int rows, int cols)
+void model_resize(ScreenModel& model, int rows, int cols)
 {
     if (rows < 1 || cols < 1 || (rows == model.rows && cols == model.cols))
         return;
@@ -232,17 +245,18 @@ void model_resize(ScreenModel &model, int rows, int cols)
     vterm_screen_flush_damage(model.screen);
     model.rows = rows;
     model.cols = cols;
+    model.cursor_past_edge = false;
     ++model.changes;
 }
 
-VTermPos model_cursor(const ScreenModel &model)
+VTermPos model_cursor(const ScreenModel& model)
 {
     VTermPos pos;
     vterm_state_get_cursorpos(model.state, &pos);
     return pos;
 }
 
-VTermScreenCell model_cell(const ScreenModel &model, int row, int col)
+VTermScreenCell model_cell(const ScreenModel& model, int row, int col)
 {
     VTermScreenCell cell{};
     if (row >= 0 && row < model.rows && col >= 0 && col < model.cols) {
@@ -255,7 +269,7 @@ VTermScreenCell model_cell(const ScreenModel &model, int row, int col)
     return cell;
 }
 
-uint8_t pc_attribute_of(const ScreenModel &model, const VTermScreenCell &cell)
+uint8_t pc_attribute_of(const ScreenModel& model, const VTermScreenCell& cell)
 {
     uint8_t fg = pc_colour(model, cell.fg, 7);
     uint8_t bg = pc_colour(model, cell.bg, 0) & 7;
@@ -269,7 +283,7 @@ uint8_t pc_attribute_of(const ScreenModel &model, const VTermScreenCell &cell)
     return static_cast<uint8_t>(fg | (bg << 4) | (cell.attrs.blink ? 0x80 : 0));
 }
 
-uint16_t model_pc_cell(const ScreenModel &model, int row, int col)
+uint16_t model_pc_cell(const ScreenModel& model, int row, int col)
 {
     VTermScreenCell cell = model_cell(model, row, col);
     // The second half of a wide character holds no character of its own.

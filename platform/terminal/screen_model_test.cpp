@@ -13,7 +13,7 @@
 
 namespace {
 
-void feed(ScreenModel &model, const std::string &bytes)
+void feed(ScreenModel& model, const std::string& bytes)
 {
     model_feed(model, bytes.data(), bytes.size());
 }
@@ -38,7 +38,7 @@ TEST(ScreenModel, PcCellsFromColoursAndCharacters)
         {8, 0x077A},
         {9, 0x0720},               // never written: a blank
     };
-    for (const CellCase &c : cases)
+    for (const CellCase& c : cases)
         EXPECT_EQ(model_pc_cell(model, 0, c.col), c.cell) << "column " << c.col;
     EXPECT_EQ(model_cursor(model).col, 9);
     EXPECT_EQ(model_pc_cell(model, 30, 0), 0x0720);
@@ -76,7 +76,7 @@ TEST(ScreenModel, RepeatBeforeAnyCharacterEnds)
 {
     EXPECT_TRUE(finishes_within(
         [] {
-            for (const char *output : {"\033[b", "\t\033[3b", "\033c\033[b"}) {
+            for (const char* output : {"\033[b", "\t\033[3b", "\033c\033[b"}) {
                 ScreenModel model(25, 80);
                 model_feed(model, output, std::char_traits<char>::length(output));
             }
@@ -88,17 +88,17 @@ TEST(ScreenModel, TracksKeyReportRequests)
 {
     ScreenModel model(25, 80);
     feed(model, "\033[>4;2m");
-    EXPECT_EQ(model.key_modes.modify_other_keys, 2);
-    EXPECT_TRUE(model.key_modes.modes_changed);
+    EXPECT_EQ(model.inner.keys.modify_other_keys, 2);
+    EXPECT_TRUE(model.inner.keys.modes_changed);
     feed(model, "\033[>4m\033[>5u\033[>1u");
-    EXPECT_EQ(model.key_modes.modify_other_keys, 0);
-    EXPECT_EQ(model.key_modes.kitty_depth, 2);
+    EXPECT_EQ(model.inner.keys.modify_other_keys, 0);
+    EXPECT_EQ(model.inner.keys.kitty_depth, 2);
     feed(model, "\033[<3u");
-    EXPECT_EQ(model.key_modes.kitty_depth, 0);
-    EXPECT_EQ(model.key_modes.kitty_over_pops, 1);
+    EXPECT_EQ(model.inner.keys.kitty_depth, 0);
+    EXPECT_EQ(model.inner.keys.kitty_over_pops, 1);
     feed(model, "\033[>4;1m\033c");
-    EXPECT_EQ(model.key_modes.modify_other_keys, 0);
-    EXPECT_TRUE(model.key_modes.reset_seen);
+    EXPECT_EQ(model.inner.keys.modify_other_keys, 0);
+    EXPECT_TRUE(model.inner.keys.reset_seen);
 }
 
 TEST(ScreenModel, ResizeKeepsCellsInPlace)
@@ -118,7 +118,7 @@ TEST(ScreenModel, ResizeKeepsCellsInPlace)
 namespace {
 
 // Every cell, its colours and attributes, and the cursor, as one text.
-std::string snapshot(const ScreenModel &model)
+std::string snapshot(const ScreenModel& model)
 {
     std::string s;
     for (int row = 0; row < model.rows; ++row) {
@@ -150,7 +150,7 @@ std::string many_lines(int count, bool final_line_feed)
 TEST(ScreenModel, LeavingOutScrolledTextGivesTheSameScreen)
 {
     struct Case {
-        const char *name;
+        const char* name;
         std::string before; // output in an earlier chunk
         std::string text;
     };
@@ -164,11 +164,11 @@ TEST(ScreenModel, LeavingOutScrolledTextGivesTheSameScreen)
         {"line feeds without CR", "", std::string(100, 'a') + std::string(300, '\n') + "end"},
         {"few lines", "", many_lines(40, true)},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         ScreenModel fast(25, 80);
         ScreenModel reference(25, 80);
         reference.skip_scrolled_text = false;
-        for (ScreenModel *m : {&fast, &reference}) {
+        for (ScreenModel* m : {&fast, &reference}) {
             model_feed(*m, c.before.data(), c.before.size());
             model_feed(*m, c.text.data(), c.text.size());
         }
@@ -194,13 +194,13 @@ TEST(CsiGuard, ParametersBeyondWhatTheParserKeepsAreDropped)
         {"a;;;;;;;;;;;;;;;;;;;;b", "a;;;;;;;;;;;;;;;;;;;;b"}, // not in a sequence
         {"\033([" + many + "x", "\033([" + std::string(15, ';') + "x"}, // capped after an intermediate too
     };
-    for (const GuardCase &c : cases) {
-        CsiGuard guard;
+    for (const GuardCase& c : cases) {
+        OutputScanner guard;
         std::string filtered;
         EXPECT_EQ(std::string(guard_csi(guard, c.in.data(), c.in.size(), filtered)), c.out);
     }
     // Across pieces.
-    CsiGuard guard;
+    OutputScanner guard;
     std::string filtered, joined;
     std::string first = "\033[" + std::string(10, ';');
     std::string second = std::string(10, ';') + "1m";

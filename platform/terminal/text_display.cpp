@@ -13,7 +13,7 @@ constexpr uint16_t blank_cell = 0x0720;
 // or its size: from then on the model is what the terminal shows.
 void sync_overlay()
 {
-    TextScreen &s = text_screen;
+    TextScreen& s = text_screen;
     if (!s.model)
         return;
     if (s.rows != s.model->rows || s.cols != s.model->cols || s.model_changes != s.model->changes) {
@@ -49,12 +49,13 @@ void write_cell(int row, int col, uint16_t cell)
 
 } // namespace
 
-void display_attach(ScreenModel *model, std::function<void(std::string_view)> send)
+void display_attach(ScreenModel* model, std::function<void(std::string_view)> send)
 {
     text_screen.model = model;
     text_screen.send = std::move(send);
     text_screen.rows = text_screen.cols = -1;
     text_screen.writer = CellWriter{};
+    text_screen.writer.utf8 = locale_wants_utf8();
     sync_overlay();
 }
 
@@ -66,7 +67,7 @@ void display_open()
 uint16_t display_read_cell(int row, int col)
 {
     sync_overlay();
-    TextScreen &s = text_screen;
+    TextScreen& s = text_screen;
     if (s.cols <= 0)
         return blank_cell;
     long offset = static_cast<long>(row) * s.cols + col;
@@ -83,10 +84,10 @@ void display_move(int row, int col)
     text_screen.place_col = col;
 }
 
-void display_puts(const char *text)
+void display_puts(const char* text)
 {
     sync_overlay();
-    for (const char *p = text; *p; ++p) {
+    for (const char* p = text; *p; ++p) {
         // Text is clipped at the right edge; it never wraps.
         write_cell(text_screen.place_row, text_screen.place_col,
                    static_cast<uint16_t>(0x0700 | static_cast<uint8_t>(*p)));
@@ -94,7 +95,7 @@ void display_puts(const char *text)
     }
 }
 
-void display_printf(const char *format, ...)
+void display_printf(const char* format, ...)
 {
     char text[256];
     va_list args;
@@ -115,7 +116,7 @@ void display_fill_rect(uint16_t cell, int top, int left, int bottom, int right)
 void display_box(int style, uint8_t attribute, int top, int left, int bottom, int right)
 {
     // Style 0: double lines. Single lines for any other style.
-    const uint8_t *chars;
+    const uint8_t* chars;
     static const uint8_t double_line[6] = {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
     static const uint8_t single_line[6] = {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
     chars = style == 0 ? double_line : single_line;
@@ -135,17 +136,30 @@ void display_box(int style, uint8_t attribute, int top, int left, int bottom, in
     write_cell(bottom, right, cell(chars[3]));
 }
 
-void display_save_rect(uint16_t *area, int top, int left, int bottom, int right)
+void display_save_rect(uint16_t* area, int top, int left, int bottom, int right)
 {
+    sync_overlay();
+    text_screen.saved_rows = text_screen.rows;
+    text_screen.saved_cols = text_screen.cols;
     for (int row = top; row <= bottom; ++row)
         for (int col = left; col <= right; ++col)
             *area++ = on_screen(row, col) ? display_read_cell(row, col) : blank_cell;
 }
 
-void display_restore_rect(const uint16_t *area, int top, int left, int bottom, int right)
+void display_restore_rect(const uint16_t* area, int top, int left, int bottom, int right)
 {
     sync_overlay();
-    TextScreen &s = text_screen;
+    TextScreen& s = text_screen;
+    if (s.model && (s.rows != s.saved_rows || s.cols != s.saved_cols)) {
+        ensure_burst();
+        s.writer.out += "\033[0m\033[2J";
+        for (int row = 0; row < s.rows; ++row)
+            for (int col = 0; col < s.cols; ++col) {
+                s.overlaid[static_cast<size_t>(row) * s.cols + col] = false;
+                writer_model_cell(s.writer, *s.model, row, col);
+            }
+        return;
+    }
     for (int row = top; row <= bottom; ++row) {
         for (int col = left; col <= right; ++col) {
             uint16_t saved = *area++;
@@ -167,10 +181,13 @@ void display_restore_rect(const uint16_t *area, int top, int left, int bottom, i
 
 void display_flush()
 {
-    TextScreen &s = text_screen;
+    TextScreen& s = text_screen;
     if (!s.writer.open)
         return;
-    writer_end(s.writer, s.model ? s.model->cursor_visible : true);
+    if (s.model)
+        writer_end(s.writer, *s.model);
+    else
+        s.writer.open = false;
     if (s.send)
         s.send(s.writer.out);
     s.writer.out.clear();

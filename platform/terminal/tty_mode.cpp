@@ -18,7 +18,7 @@ constexpr char reports_on[] = "\033[>4;2m\033[>1u";
 constexpr char mok_off[] = "\033[>4m";
 constexpr char kitty_pop[] = "\033[<u";
 
-void write_all(const char *text, size_t length)
+void write_all(const char* text, size_t length)
 {
     while (length > 0) {
         ssize_t n = write(tty_fd, text, length);
@@ -47,7 +47,7 @@ bool tty_raw_on(int fd)
     return true;
 }
 
-const termios &tty_saved_settings()
+const termios& tty_saved_settings()
 {
     return saved;
 }
@@ -96,7 +96,7 @@ void tty_restore()
     }
 }
 
-bool tty_size(int fd, int &rows, int &cols)
+bool tty_size(int fd, int& rows, int& cols)
 {
     winsize ws{};
     if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0)

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The resident pop-up under real key presses: xdotool types into xterm,
+# into tmux inside xterm, into kitty and into a VTE terminal (sakura) on a
+# virtual X display. In each, a calculation is typed at the shell's prompt, the hot
+# key that the help names is pressed, Enter copies the answer, and the
+# shell writes the line it was given into a file that the test reads.
+set -uo pipefail
+
+: "${CORBISAL:?set CORBISAL to the corbisal executable}"
+for tool in xvfb-run xterm xdotool tmux; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
+done
+if [ -z "${KEYS_E2E_DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" env KEYS_E2E_DISPLAY=1 bash "$0" "$@"
+fi
+
+scratch=$(mktemp -d)
+chmod 700 "$scratch"
+socket="corbisal-keys-$$"
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    tmux -L "$socket" kill-server 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+export HOME="$scratch" XDG_RUNTIME_DIR="$scratch" LANG=C.UTF-8
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# corbisal going resident, with a plain prompt in its shell.
+cat >"$scratch/start.sh" <<SH
+#!/bin/sh
+export SHELL=/bin/sh PS1='$ ' ENV=
+exec "$CORBISAL"
+SH
+chmod +x "$scratch/start.sh"
+
+# Waits until a window of the process appears and gives it the focus.
+focus_window() {
+    local w=""
+    for _ in $(seq 100); do
+        w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1)
+        [ -n "$w" ] && break
+        sleep 0.1
+    done
+    [ -n "$w" ] || return 1
+    xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+    echo "$w"
+}
+
+# Types at the prompt, pops up with the hot key, copies with Enter and
+# has the shell write the line to a file: run_case NAME HOTKEY.
+run_case() {
+    local name=$1 key=$2 out="$scratch/$1.out"
+    sleep 1.5
+    xdotool type --delay 30 "echo 3+4"
+    sleep 0.3
+    xdotool key "$key"
+    sleep 0.8
+    xdotool key Return
+    sleep 0.5
+    xdotool type --delay 30 " >$out"
+    xdotool key Return
+    for _ in $(seq 50); do
+        [ -s "$out" ] && break
+        sleep 0.1
+    done
+    if [ "$(cat "$out" 2>/dev/null)" != "3+4= 7" ]; then
+        fail "$name: the line the shell ran wrote [$(cat "$out" 2>/dev/null)], expected [3+4= 7]"
+        return 1
+    fi
+    echo "$name: $key pops up and Enter types = 7"
+}
+
+# Plain xterm: Shift+Ctrl+M, which modifyOtherKeys tells from Enter.
+xterm -geometry 80x25 -l -lf "$scratch/xterm.log" -e "$scratch/start.sh" 2>/dev/null &
+pid=$!
+pids+=("$pid")
+if focus_window "$pid" >/dev/null; then
+    run_case xterm ctrl+shift+m
+    xdotool type --delay 30 "exit"
+    xdotool key Return
+else
+    fail "xterm: no window"
+fi
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+grep -q "and then press Shift-Ctrl-M. The answer" "$scratch/xterm.log" 2>/dev/null ||
+    fail "xterm: the help does not name Shift-Ctrl-M"
+
+# tmux 3.3a inside xterm hands Shift+Ctrl+M on as a carriage return: the
+# help names F12, and F12 pops up.
+t() { tmux -L "$socket" -f /dev/null "$@"; }
+xterm -geometry 80x25 -e tmux -L "$socket" -f /dev/null new-session -s keys "$scratch/start.sh" 2>/dev/null &
+pid=$!
+pids+=("$pid")
+if focus_window "$pid" >/dev/null; then
+    for _ in $(seq 50); do
+        t capture-pane -p -t keys 2>/dev/null | grep -q "loaded into memory" && break
+        sleep 0.1
+    done
+    t capture-pane -p -t keys | grep -q "and then press F12. The answer" ||
+        fail "tmux: the help does not name F12: $(t capture-pane -p -t keys)"
+    run_case tmux F12
+    # Shift+Ctrl+M is Enter here: the shell runs the line as it stands.
+    xdotool type --delay 30 "echo 2+2"
+    xdotool key ctrl+shift+m
+    sleep 0.5
+    t capture-pane -p -t keys | grep -qx "2+2" || fail "tmux: Shift+Ctrl+M is not Enter"
+    xdotool type --delay 30 "exit"
+    xdotool key Return
+else
+    fail "tmux in xterm: no window"
+fi
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+
+# kitty: its own keyboard protocol tells Shift+Ctrl+M from Enter.
+if command -v kitty >/dev/null; then
+    env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o font_size=10 -o initial_window_width=80c \
+        -o initial_window_height=25c "$scratch/start.sh" >/dev/null 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    if focus_window "$pid" >/dev/null; then
+        run_case kitty ctrl+shift+m
+        xdotool type --delay 30 "exit"
+        xdotool key Return
+    else
+        fail "kitty: no window"
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+else
+    echo "kitty is not installed: not tried"
+fi
+
+# A VTE terminal: no modifyOtherKeys, no kitty protocol; F12, or the key
+# CORBISAL_HOTKEY names.
+if command -v sakura >/dev/null; then
+    for key in F12 ctrl+alt+c; do
+        if [ "$key" = F12 ]; then
+            hotkey_env=""
+        else
+            hotkey_env="CORBISAL_HOTKEY=$key"
+        fi
+        cat >"$scratch/vte.sh" <<SH
+#!/bin/sh
+export $hotkey_env SHELL=/bin/sh PS1='$ ' ENV=
+exec "$CORBISAL"
+SH
+        chmod +x "$scratch/vte.sh"
+        sakura -c 80 -r 25 -x "$scratch/vte.sh" >/dev/null 2>&1 &
+        pid=$!
+        pids+=("$pid")
+        if focus_window "$pid" >/dev/null; then
+            run_case "sakura-$key" "$key"
+            xdotool type --delay 30 "exit"
+            xdotool key Return
+        else
+            fail "sakura: no window"
+        fi
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+else
+    echo "sakura is not installed: the VTE terminal was not tried"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "resident keys end-to-end: ok"
