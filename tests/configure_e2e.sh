@@ -6,7 +6,7 @@
 set -uo pipefail
 : "${SOURCE_DIR:?}"
 for tool in cmake ninja; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 0; }
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
 done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -7,7 +7,7 @@ set -uo pipefail
 : "${PELTRANE:?}" "${SOURCE_DIR:?}"
 skip() {
   echo "SKIPPED: $*"
-  exit 0
+  exit 77
 }
 [ "$(id -u)" -eq 0 ] || skip "hiding the SDL2 library needs root"
 command -v unshare >/dev/null || skip "unshare is not installed"
