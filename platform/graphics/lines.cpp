@@ -284,17 +284,43 @@ namespace {
 constexpr int mark_margin = 16;  // a block of 16 marks may start 15 rows below 0 or end 15 above the top
 std::vector<uint8_t> marks;
 
-// Byte j: 0xFF when pixel j of a line (j < 16) is set, for each line type.
-struct PatternBytes {
-    uint8_t bytes[10][16];
+// Sixteen marks, one a byte: 0xFF set, 0 not.
+struct Marks16 {
+    uint8_t bytes[16];
 };
-constexpr PatternBytes pattern_bytes = [] {
-    PatternBytes t{};
+struct MarkTables {
+    Marks16 up[10];      // byte j: pixel j of a line of each type
+    Marks16 down[10];    // byte 15 - j: the same, for a line going down
+    Marks16 first[17];   // bytes 0..n-1
+    Marks16 last[17];    // bytes 16-n..15
+};
+constexpr MarkTables mark_tables = [] {
+    MarkTables t{};
     for (int type = 0; type < 10; ++type)
-        for (int j = 0; j < 16; ++j)
-            t.bytes[type][j] = ((line_patterns[type] >> (15 - j)) & 1) ? 0xFF : 0x00;
+        for (int j = 0; j < 16; ++j) {
+            const uint8_t set = ((line_patterns[type] >> (15 - j)) & 1) ? 0xFF : 0x00;
+            t.up[type].bytes[j] = set;
+            t.down[type].bytes[15 - j] = set;
+        }
+    for (int n = 0; n <= 16; ++n)
+        for (int j = 0; j < 16; ++j) {
+            t.first[n].bytes[j] = j < n ? 0xFF : 0x00;
+            t.last[n].bytes[j] = j >= 16 - n ? 0xFF : 0x00;
+        }
     return t;
 }();
+
+// Adds the marks of bits kept by keep to the 16 at m, in two 64-bit words.
+inline void add_marks(uint8_t* m, const Marks16& bits, const Marks16& keep)
+{
+    uint64_t have[2], add[2], mask[2];
+    std::memcpy(have, m, sizeof have);
+    std::memcpy(add, bits.bytes, sizeof add);
+    std::memcpy(mask, keep.bytes, sizeof mask);
+    have[0] |= add[0] & mask[0];
+    have[1] |= add[1] & mask[1];
+    std::memcpy(m, have, sizeof have);
+}
 
 struct MarkedColumn {
     int x = 0, lo = 1, hi = 0;  // rows lo..hi may hold marks; none when lo > hi
@@ -304,27 +330,25 @@ struct MarkedColumn {
 // type (1..9), the pattern counted from y1.
 void mark_column_line(MarkedColumn& col, int type, int y1, int y2)
 {
-    const uint8_t* bits = pattern_bytes.bytes[type];
     uint8_t* m = marks.data() + mark_margin;
+    const Marks16& all = mark_tables.first[16];
     if (y2 >= y1) {
+        const Marks16& bits = mark_tables.up[type];
         int left = y2 - y1 + 1;
         m += y1;
         for (; left >= 16; left -= 16, m += 16)
-            for (int j = 0; j < 16; ++j)
-                m[j] |= bits[j];
-        for (int j = 0; j < 16; ++j)
-            m[j] |= j < left ? bits[j] : 0;
+            add_marks(m, bits, all);
+        add_marks(m, bits, mark_tables.first[left]);
         col.lo = std::min(col.lo, y1);
         col.hi = std::max(col.hi, y2);
     } else {
         // Pixel j (counted downward) of a block at m[15 - j].
+        const Marks16& bits = mark_tables.down[type];
         int left = y1 - y2 + 1;
         m += y1 - 15;
         for (; left >= 16; left -= 16, m -= 16)
-            for (int i = 0; i < 16; ++i)
-                m[i] |= bits[15 - i];
-        for (int i = 0; i < 16; ++i)
-            m[i] |= 15 - i < left ? bits[15 - i] : 0;
+            add_marks(m, bits, all);
+        add_marks(m, bits, mark_tables.last[left]);
         col.lo = std::min(col.lo, y2);
         col.hi = std::max(col.hi, y1);
     }
