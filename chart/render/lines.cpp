@@ -31,30 +31,26 @@ void draw_flat_lines(const PlotSeries& s)
     }
     draw_shaded_joined_lines(joined.data(), n);
 }
+
+// In 3d: each point pushed back by its depth, with its drop line.
+void draw_deep_lines(const PlotSeries& s)
+{
+    for (int i = 0; i + 1 < s.npoints; ++i) {
+        const DepthPoint da = depth_shifted(s.points[i]);
+        const DepthPoint db = depth_shifted(s.points[i + 1]);
+        draw_drop_line(da);
+        draw_data_line(da.x, da.y, db.x, db.y, effective_shade(s.points[i].shade));
+    }
+    if (s.npoints > 0) draw_drop_line(depth_shifted(s.points[s.npoints - 1]));
+}
 }  // namespace
 
 void draw_line_series(const PlotSeries& s)
 {
-    if (!doc.threed) {
+    if (doc.threed)
+        draw_deep_lines(s);
+    else
         draw_flat_lines(s);
-        draw_series_lines(s);
-        draw_series_label(s, (static_cast<double>(doc.maxy) - doc.miny) * 0.083333333333333329);
-        return;
-    }
-    for (int i = 0; i + 1 < s.npoints; ++i) {
-        const PlotPoint& a = s.points[i];
-        const PlotPoint& b = s.points[i + 1];
-        const int shade = effective_shade(a.shade);
-        if (doc.threed) {
-            const DepthPoint da = depth_shifted(a);
-            const DepthPoint db = depth_shifted(b);
-            draw_drop_line(da);
-            draw_data_line(da.x, da.y, db.x, db.y, shade);
-        } else {
-            draw_data_line(a.x, a.y, b.x, b.y, shade);
-        }
-    }
-    if (doc.threed && s.npoints > 0) draw_drop_line(depth_shifted(s.points[s.npoints - 1]));
     draw_series_lines(s);
     draw_series_label(s, (static_cast<double>(doc.maxy) - doc.miny) * 0.083333333333333329);
 }
