@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,11 +26,28 @@ int rank_of(const std::string& layer)
     return -1;
 }
 
+// The layer folder named by a line of the form #include "chart/LAYER/...",
+// or an empty text when the line is no such include.
+std::string included_layer(const std::string& line)
+{
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return "";
+    i = line.find_first_not_of(" \t", i + 1);
+    const std::string keyword = "include";
+    if (i == std::string::npos || line.compare(i, keyword.size(), keyword) != 0) return "";
+    i = line.find_first_not_of(" \t", i + keyword.size());
+    const std::string prefix = "\"chart/";
+    if (i == std::string::npos || line.compare(i, prefix.size(), prefix) != 0) return "";
+    i += prefix.size();
+    const std::size_t end = line.find_first_of("/\"", i);
+    if (end == std::string::npos || line[end] != '/' || end == i) return "";
+    return line.substr(i, end - i);
+}
+
 // Every include of the tree under chart_dir that points to a higher layer
 // (or comes from or goes to an unknown one), as "file:line: text".
 std::vector<std::string> upward_includes(const fs::path& chart_dir)
 {
-    static const std::regex include_line(R"(^\s*#\s*include\s*"chart/([^/"]+)/)");
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(chart_dir)) {
         if (!entry.is_regular_file()) continue;
@@ -44,9 +60,9 @@ std::vector<std::string> upward_includes(const fs::path& chart_dir)
         std::ifstream in(entry.path());
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
-            std::smatch m;
-            if (!std::regex_search(line, m, include_line)) continue;
-            const int to_rank = rank_of(m[1].str());
+            const std::string to = included_layer(line);
+            if (to.empty()) continue;
+            const int to_rank = rank_of(to);
             if (from_rank < 0 || to_rank < 0 || to_rank > from_rank)
                 found.push_back(relative.string() + ":" + std::to_string(number) + ": " + line);
         }

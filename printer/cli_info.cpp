@@ -1,7 +1,6 @@
 // The printing utility's --help and --version texts.
 #include "printer/cli_info.h"
 
-#include "platform/dos/info_option.h"
 
 namespace {
 
@@ -36,7 +35,4 @@ constexpr const char usage_text[] =
 
 }  // namespace
 
-bool answer_info_option(int argc, const char* const* argv, std::FILE* out)
-{
-    return answer_program_info(argc, argv, ProgramInfo{"tasselin", usage_text}, out);
-}
+const ProgramInfo tasselin_info{"tasselin", usage_text};

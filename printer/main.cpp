@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv)
 {
-    if (answer_info_option(argc, argv, stdout))
+    if (answer_program_info(argc, argv, tasselin_info, stdout))
         return std::fflush(stdout) == 0 ? 0 : 1;
     CommandLine line = parse_command_line(argc, argv);
     for (const std::string& option : line.ignored)

@@ -151,6 +151,8 @@ TEST(PictureFormats, DamagedFilesFailAtTheirStep)
         Read r = read(c.file);
         EXPECT_EQ(c.header, r.header);
         EXPECT_FALSE(r.bitmap);
-        if (!c.reason.empty()) EXPECT_NE(std::string::npos, r.reason.find(c.reason)) << r.reason;
+        if (!c.reason.empty()) {
+            EXPECT_NE(std::string::npos, r.reason.find(c.reason)) << r.reason;
+        }
     }
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --bench
-bash scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release -DSUITE_BENCH=ON
+bash scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSUITE_BENCH=ON
 export BUILD_DIR="$PWD/build-bench"
 export PELTRANE="$BUILD_DIR/chart/peltrane" CORBISAL="$BUILD_DIR/calc/corbisal" TASSELIN="$BUILD_DIR/printer/tasselin"
 for exe in "$BUILD_DIR"/bench/*_bench; do

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-0}"
 bash scripts/setup.sh --fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSUITE_FUZZ=ON -DSUITE_SANITIZE=ON \
-  -DSUITE_BENCH=OFF -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+  -DSUITE_BENCH=OFF -DBUILD_TESTING=OFF -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build build-fuzz -j "$(nproc)"
 for exe in build-fuzz/fuzz/*_fuzz; do
   name="$(basename "$exe")"

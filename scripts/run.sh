@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and shows the bundled example chart: in a
-# window when a display is available, else drawn offscreen and saved as
-# build/GRAPH.png.
+# Installs what building the programs needs, builds the three programs (no
+# tests), and shows the bundled example chart: in a window when a display is
+# available, else drawn offscreen and saved as build/GRAPH.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh build -DSUITE_BENCH=OFF
+bash scripts/build.sh build -DBUILD_TESTING=OFF -DSUITE_BENCH=OFF
 top="$PWD"
 cd examples
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

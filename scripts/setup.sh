@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages a task needs, when missing:
+#   setup.sh            building the three programs (what scripts/run.sh needs)
+#   setup.sh --test     and running the tests (scripts/test.sh)
+#   setup.sh --bench    and the benchmarks (scripts/bench.sh)
+#   setup.sh --fuzz     and the fuzzers (scripts/fuzz.sh)
+# Several groups may be named at once.
 set -euo pipefail
 
+# The compiler and the libraries the programs build against; dpkg-dev gives
+# Debian's hardening flags (dpkg-buildflags) for optimised builds.
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config dpkg-dev
   libsdl2-dev libvterm-dev libpng-dev libchafa-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth tmux python3 strace xterm imagemagick libsixel-bin xdotool
-  kitty libgl1-mesa-dri fonts-dejavu-core
-  dpkg-dev mandoc man-db time netpbm
-  sakura
 )
-case "${1:-}" in
-  --bench) packages+=(netpbm gnuplot-nox bc qalc hyperfine python3-scipy) ;;
-  --fuzz) packages+=(clang libclang-rt-dev) ;;
-esac
+for group in "$@"; do
+  case "$group" in
+    --test) packages+=(libgtest-dev libgmock-dev xvfb xauth tmux python3 strace
+                       xterm imagemagick libsixel-bin xdotool kitty libgl1-mesa-dri
+                       fonts-dejavu-core sakura mandoc man-db time netpbm lintian) ;;
+    --bench) packages+=(libbenchmark-dev netpbm gnuplot-nox bc qalc hyperfine python3-scipy) ;;
+    --fuzz) packages+=(clang libclang-rt-dev) ;;
+    *) echo "setup.sh: unknown group $group (--test, --bench or --fuzz)" >&2; exit 1 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

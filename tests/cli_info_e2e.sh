@@ -52,10 +52,31 @@ for case in "peltrane:$PELTRANE" "corbisal:$CORBISAL" "tasselin:$TASSELIN"; do
   fi
 done
 
+# The version in the usual form: name and version, copyright, licence, warranty.
+for name in peltrane corbisal tasselin; do
+  binary="$(eval echo "\$${name^^}")"
+  expected="$name $version
+Copyright (C) 2026 The PELTRANE suite developers.
+License Expat (MIT): <https://opensource.org/license/mit>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law."
+  [ "$("$binary" --version </dev/null)" = "$expected" ] || fail "$name --version: [$("$binary" --version </dev/null)]"
+done
+
 # peltrane: neither the data file nor the script is opened.
 check peltrane "$PELTRANE" missing.dat missing.keys --help
 # tasselin: nothing read, nothing written.
 check tasselin "$TASSELIN" missing.msp out.prn /H --version
+
+# The calculation corbisal --help shows, typed into a shell as it stands,
+# prints the answer it promises.
+example="$("$CORBISAL" --help </dev/null | sed -n "s/.*: \(corbisal '[^']*'\) prints \(= [0-9.]*\)$/\1|\2/p")"
+if [ -z "$example" ]; then
+  fail "corbisal --help shows no quoted calculation and its answer"
+else
+  got="$(PATH="$(dirname "$CORBISAL"):$PATH" bash -c "${example%%|*}" </dev/null 2>&1)"
+  [ "$got" = "${example#*|}" ] || fail "corbisal --help: ${example%%|*} gives [$got], the help promises [${example#*|}]"
+fi
 
 # The rest of each command line still means what it meant.
 "$CORBISAL" 3 + 4 >out 2>/dev/null </dev/null

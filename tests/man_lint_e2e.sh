@@ -43,7 +43,7 @@ for page in "${pages[@]}"; do
   header="$(head -1 "$page")"
   [[ "$header" == ".TH ${name^^} 1 "*" \"peltrane-suite $version\" "* ]] ||
     fail "$name.1 header does not name version $version: $header"
-  for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" "SEE ALSO"; do
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" AUTHORS BUGS COPYRIGHT "SEE ALSO"; do
     grep -q "^\.SH \"\?$section\"\?\$" "$page" || fail "$name.1 has no $section section"
   done
 done
@@ -94,6 +94,25 @@ if [ -n "${CORBISAL:-}" ]; then
     fi
   done < <(text "$SOURCE_DIR/man/corbisal.1")
   [ "$checked" -ge 3 ] || fail "only $checked calculator examples found in corbisal.1"
+fi
+
+# The chart program's example without a user, typed as the page shows it
+# (the examples taken from the source tree instead of the installed copy).
+if [ -n "${PELTRANE:-}" ] && [ -n "${TASSELIN:-}" ]; then
+  mkdir "$work/example" "$work/bin"
+  ln -s "$PELTRANE" "$work/bin/peltrane"
+  ln -s "$TASSELIN" "$work/bin/tasselin"
+  typed=0
+  while IFS= read -r line; do
+    command="${line#\$ }"
+    command="${command//\/usr\/share\/doc\/peltrane-suite\/examples/$SOURCE_DIR/examples}"
+    (cd "$work/example" && PATH="$work/bin:$PATH" env -u DISPLAY -u WAYLAND_DISPLAY \
+      timeout 60 bash -c "$command" </dev/null >"$work/out" 2>&1) ||
+      fail "peltrane.1 example [$line] failed: $(cat "$work/out")"
+    typed=$((typed + 1))
+  done < <(text "$SOURCE_DIR/man/peltrane.1" | sed -n '/^Without a user/,/^\.EE/p' | grep '^\$ ')
+  [ "$typed" -ge 3 ] || fail "peltrane.1: only $typed example commands found"
+  [ -s "$work/example/bar3d.prn" ] || fail "peltrane.1's example made no printer file"
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: built with CPack from the build tree under test, its
-# metadata and file list checked, unpacked into a scratch root (no dpkg -i),
-# and the unpacked programs run from elsewhere with the build tree unused.
+# metadata and file list checked, lintian clean (no error, no warning),
+# unpacked into a scratch root (no dpkg -i), and the unpacked programs run
+# from elsewhere with the build tree unused.
 set -euo pipefail
 : "${PELTRANE:?}" "${CORBISAL:?}" "${TASSELIN:?}" "${SOURCE_DIR:?}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -14,6 +15,7 @@ build="$(build_tree "$PELTRANE")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 version="$(suite_version)"
+revision="$version-$(debian_revision)"
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -27,43 +29,72 @@ flock "$build/CPackConfig.cmake" cmake --install "$build" --prefix "$prefix" >"$
   { cat "$work/install.log"; fail "cmake --install"; }
 for prog in peltrane corbisal tasselin; do
   [ -x "$prefix/bin/$prog" ] || fail "cmake --install: no $prefix/bin/$prog"
-  [ -f "$prefix/share/man/man1/$prog.1" ] || fail "cmake --install: no share/man/man1/$prog.1"
+  gzip -dc "$prefix/share/man/man1/$prog.1.gz" 2>/dev/null | cmp -s - "$SOURCE_DIR/man/$prog.1" ||
+    fail "cmake --install: share/man/man1/$prog.1.gz is not man/$prog.1 compressed"
 done
-for example in "$SOURCE_DIR"/examples/*; do
-  installed="$prefix/share/doc/peltrane-suite/examples/$(basename "$example")"
-  cmp -s "$example" "$installed" || fail "cmake --install: $installed differs or is missing"
+# The examples: every one the source holds, and nothing else (no picture or
+# printer file that a run of them left in examples/).
+for example in $(example_files); do
+  installed="$prefix/share/doc/peltrane-suite/examples/$example"
+  cmp -s "$SOURCE_DIR/examples/$example" "$installed" || fail "cmake --install: $installed differs or is missing"
 done
+extra="$(comm -13 <(example_files | sort) <(ls -A "$prefix/share/doc/peltrane-suite/examples" | sort))"
+[ -z "$extra" ] || fail "cmake --install: examples the examples do not need: $extra"
 [ -x "$prefix/share/doc/peltrane-suite/examples/pipeline.sh" ] || fail "cmake --install: pipeline.sh not executable"
 
 deb="$(build_package "$build" "$work/deb")"
-[ "$(basename "$deb")" = "peltrane-suite_${version}_$(dpkg --print-architecture).deb" ] ||
+[ "$(basename "$deb")" = "peltrane-suite_${revision}_$(dpkg --print-architecture).deb" ] ||
   fail "package file name $(basename "$deb")"
 
 # Metadata.
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = peltrane-suite ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version"
+[ "$(field Version)" = "$revision" ] || fail "Version: $(field Version), expected $revision"
+# Each library once; SDL2 and chafa only recommended, as they are loaded only
+# for a window or for drawing in a terminal.
 depends="$(field Depends)"
-for lib in libsdl2-2.0-0 libvterm0 libpng16-16 libchafa0; do
-  [[ ", $depends," == *", $lib"[,\ ]* ]] || fail "Depends lacks $lib: $depends"
+for lib in libvterm0 libpng16-16 libstdc++6; do
+  [ "$(tr ',' '\n' <<<"$depends" | grep -c "^ *$lib\b")" -eq 1 ] || fail "Depends does not name $lib once: $depends"
 done
+[ -z "$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | sort | uniq -d)" ] || fail "Depends repeats a package: $depends"
+[[ "$depends" != *libsdl2* && "$depends" != *libchafa* ]] || fail "Depends names SDL2 or chafa: $depends"
+[ "$(field Recommends)" = "libsdl2-2.0-0, libchafa0" ] || fail "Recommends: $(field Recommends)"
 [[ "$(field Suggests)" == *cups-client* ]] || fail "Suggests: $(field Suggests)"
+maintainer="$(field Maintainer)"
+[[ "$maintainer" =~ ^[^\<]+\ \<[^@\ ]+@[^@\ ]+\.[a-z]+\>$ ]] && [[ "$maintainer" != *example* ]] ||
+  fail "Maintainer: $maintainer"
+[[ "$(field Homepage)" == https://* ]] || fail "Homepage: $(field Homepage)"
 [ -n "$(field Description)" ] || fail "no Description"
 dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read the package"
 
-# Contents: everything under /usr, the three programs, three manual pages, the examples.
+# Lintian, the Debian package checker: no error and no warning.
+if command -v lintian >/dev/null; then
+  if ! lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1; then
+    fail "lintian:"$'\n'"$(grep -v 'root privileges' "$work/lintian")"
+  fi
+else
+  echo "SKIPPED: lintian is not installed (Debian package lintian): the package is not linted"
+  [ -z "${CI:-}" ] || fail "lintian is not installed"
+fi
+
+# Contents: everything under /usr, the three programs, three manual pages,
+# the completion, copyright and changelog, the examples.
 dpkg-deb -c "$deb" | awk '{print $1, $6}' >"$work/contents"
 outside="$(awk '$2 !~ /^\.\/(usr\/.*)?$/ {print $2}' "$work/contents")"
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 for prog in peltrane corbisal tasselin; do
   grep -qx -- "-rwxr-xr-x ./usr/bin/$prog" "$work/contents" || fail "no executable /usr/bin/$prog"
-  grep -qx -- "-rw-r--r-- ./usr/share/man/man1/$prog.1" "$work/contents" || fail "no manual page $prog.1"
+  grep -qx -- "-rw-r--r-- ./usr/share/man/man1/$prog.1.gz" "$work/contents" || fail "no manual page $prog.1.gz"
+  grep -qx -- "-rw-r--r-- ./usr/share/bash-completion/completions/$prog" "$work/contents" || fail "no completion for $prog"
 done
 docs=/usr/share/doc/peltrane-suite
-grep -qx -- "-rwxr-xr-x .$docs/examples/pipeline.sh" "$work/contents" || fail "no executable examples/pipeline.sh"
-for example in "$SOURCE_DIR"/examples/*; do
-  grep -q " .$docs/examples/$(basename "$example")\$" "$work/contents" || fail "example $(basename "$example") not packaged"
+for doc in copyright changelog.Debian.gz; do
+  grep -qx -- "-rw-r--r-- .$docs/$doc" "$work/contents" || fail "no $docs/$doc"
 done
+grep -qx -- "-rwxr-xr-x .$docs/examples/pipeline.sh" "$work/contents" || fail "no executable examples/pipeline.sh"
+packaged="$(sed -n "s|^[^ ]* \.$docs/examples/\([^/]\{1,\}\)\$|\1|p" "$work/contents" | sort)"
+[ "$packaged" = "$(example_files | sort)" ] ||
+  fail "packaged examples differ from the source's: $(diff <(echo "$packaged") <(example_files | sort) | grep '^[<>]' | xargs)"
 
 # Unpacked into a scratch root, run from another directory.
 root="$work/root"
@@ -79,7 +110,7 @@ mkdir "$work/run"
 cd "$work/run"
 unset DISPLAY WAYLAND_DISPLAY
 for prog in peltrane corbisal tasselin; do
-  [ "$("$bin/$prog" --version </dev/null)" = "$prog $version" ] || fail "$prog --version"
+  [ "$("$bin/$prog" --version </dev/null | head -1)" = "$prog $version" ] || fail "$prog --version"
 done
 [ "$("$bin/corbisal" '2pow3.6+exp(lfact(5))/2.8+cos(3.3-2*ln4)' </dev/null)" = "= 55.846988" ] ||
   fail "the installed corbisal calculates wrongly"

@@ -42,6 +42,7 @@ trap cleanup EXIT
 trap "exit 1" INT TERM HUP
 deb="$(build_package "$build" "$work/deb")"
 version="$(suite_version)"
+revision="$version-$(debian_revision)"
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -53,7 +54,7 @@ if ! dpkg -i "$deb" >"$work/dpkg.log" 2>&1; then
   cat "$work/dpkg.log"
   fail "dpkg -i"
 fi
-[ "$(dpkg-query -W -f='${Status} ${Version}' "$package")" = "install ok installed $version" ] ||
+[ "$(dpkg-query -W -f='${Status} ${Version}' "$package")" = "install ok installed $revision" ] ||
   fail "after dpkg -i: $(dpkg-query -W -f='${Status} ${Version}' "$package")"
 
 # The installed programs, found on the ordinary PATH, from any directory.
@@ -61,7 +62,7 @@ mkdir "$work/run"
 cd "$work/run"
 for prog in "${programs[@]}"; do
   [ "$(command -v "$prog")" = "/usr/bin/$prog" ] || fail "$prog is not /usr/bin/$prog"
-  [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prog" --version </dev/null)" = "$prog $version" ] ||
+  [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prog" --version </dev/null | head -1)" = "$prog $version" ] ||
     fail "installed $prog --version"
 done
 # Documentation may be filtered out by the machine's dpkg settings; the
@@ -73,8 +74,8 @@ timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY peltrane GRAPH.ME gcr.keys </dev/nu
   { cat out; fail "installed peltrane on an example script"; }
 python3 "$here/chart_files.py" chart gcr || fail "installed peltrane saved a bad chart"
 tasselin gcr.msp gcr.prn </dev/null || fail "installed tasselin"
-if [ -f /usr/share/man/man1/peltrane.1 ] && command -v man >/dev/null; then
-  [ "$(man -w peltrane)" = /usr/share/man/man1/peltrane.1 ] || fail "man -w peltrane: $(man -w peltrane)"
+if [ -f /usr/share/man/man1/peltrane.1.gz ] && command -v man >/dev/null; then
+  [ "$(man -w peltrane)" = /usr/share/man/man1/peltrane.1.gz ] || fail "man -w peltrane: $(man -w peltrane)"
 fi
 listed="$(dpkg -L "$package")"
 
@@ -90,7 +91,7 @@ status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
 installed=0
 while read -r path; do
   case "$path" in
-    /usr/bin/*|/usr/share/man/man1/*|/usr/share/doc/$package*)
+    /usr/bin/*|/usr/share/man/man1/*|/usr/share/doc/$package*|/usr/share/bash-completion/completions/*|/usr/share/lintian/overrides/*)
       [ ! -e "$path" ] || fail "left behind: $path" ;;
   esac
 done <<<"$listed"

@@ -33,3 +33,20 @@ build_package() {
 suite_version() {
   sed -n 's/^project(suite VERSION \([0-9.]*\).*/\1/p' "$SOURCE_DIR/CMakeLists.txt"
 }
+
+# The Debian revision the package adds to the version.
+debian_revision() {
+  sed -n 's/^set(CPACK_DEBIAN_PACKAGE_RELEASE \([0-9]*\)).*/\1/p' "$SOURCE_DIR/cmake/package.cmake"
+}
+
+# The examples the package ships: the data files and scripts of examples/ as
+# the source holds them (tracked by git when it is a git tree), without the
+# README's picture or anything a run left behind.
+example_files() {
+  local files
+  if files="$(git -C "$SOURCE_DIR" ls-files examples 2>/dev/null)" && [ -n "$files" ]; then
+    sed 's|^examples/||' <<<"$files"
+  else
+    (cd "$SOURCE_DIR/examples" && ls -A)
+  fi | grep -E '\.(ME|me|dat|keys|sh)$'
+}

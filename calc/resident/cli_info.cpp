@@ -1,7 +1,6 @@
 // The calculator's --help and --version texts.
 #include "calc/resident/cli_info.h"
 
-#include "platform/dos/info_option.h"
 
 namespace {
 
@@ -9,7 +8,7 @@ constexpr const char usage_text[] =
     "Usage: corbisal [CALCULATION | /E | /R]\n"
     "Evaluate a calculation, or go resident as a pop-up calculator.\n"
     "\n"
-    "  CALCULATION  print its result, e.g. corbisal 3+4*5.76-sin(4) prints = 26.796802\n"
+    "  CALCULATION  print its result: corbisal '3+4*5.76-sin(4)' prints = 26.796802\n"
     "               (the arguments are joined without spaces)\n"
     "  /E           show example calculations\n"
     "  /R           remove the resident copy\n"
@@ -24,7 +23,4 @@ constexpr const char usage_text[] =
 
 }  // namespace
 
-bool answer_info_option(int argc, const char* const* argv, std::FILE* out)
-{
-    return answer_program_info(argc, argv, ProgramInfo{"corbisal", usage_text}, out);
-}
+const ProgramInfo corbisal_info{"corbisal", usage_text};

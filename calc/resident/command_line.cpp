@@ -153,7 +153,7 @@ int evaluate_standard_input(std::istream& in)
 
 int corbisal_main(int argc, char** argv)
 {
-    if (answer_info_option(argc, argv, stdout))
+    if (answer_program_info(argc, argv, corbisal_info, stdout))
         return std::fflush(stdout) == 0 ? 0 : 1;
 
     error_hook = calculator_error_hook;

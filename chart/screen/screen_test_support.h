@@ -58,7 +58,8 @@ inline void capture_output_in_child()
 {
     std::fflush(stdout);
     dup2(2, 1);
-    std::freopen("/dev/null", "r", stdin);
+    if (!std::freopen("/dev/null", "r", stdin))
+        std::_Exit(101);
 }
 
 // Every test starts with no script, no faked keys and counted beeps.

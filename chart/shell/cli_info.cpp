@@ -1,7 +1,6 @@
 // The chart program's --help and --version texts.
 #include "chart/shell/cli_info.h"
 
-#include "platform/dos/info_option.h"
 
 namespace {
 
@@ -43,7 +42,4 @@ constexpr const char usage_text[] =
 
 }  // namespace
 
-bool answer_info_option(int argc, const char* const* argv, std::FILE* out)
-{
-    return answer_program_info(argc, argv, ProgramInfo{"peltrane", usage_text}, out);
-}
+const ProgramInfo peltrane_info{"peltrane", usage_text};

@@ -12,7 +12,7 @@ std::string help_text()
 {
     FILE* out = std::tmpfile();
     const char* argv[] = {"peltrane", "--help"};
-    EXPECT_TRUE(answer_info_option(2, argv, out));
+    EXPECT_TRUE(answer_program_info(2, argv, peltrane_info, out));
     std::rewind(out);
     std::string text;
     for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);

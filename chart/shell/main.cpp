@@ -87,7 +87,7 @@ void apply_chart_options()
 
 int main(int argc, char** argv)
 {
-    if (answer_info_option(argc, argv, stdout))
+    if (answer_program_info(argc, argv, peltrane_info, stdout))
         return std::fflush(stdout) == 0 ? 0 : 1;
     if (const char* refused = parse_command_line(argc, argv, line)) {
         std::fputs(refused, stderr);

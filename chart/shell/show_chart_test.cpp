@@ -63,7 +63,8 @@ TEST(LoadChartDeathTest, AnErrorInTheFileIsFatal)
     auto read_bad_file = [] {
         reset_document();
         FILE* f = file_with("TITLEG:\nTITLEG:A\n1,2\n");
-        std::freopen("/dev/null", "r", stdin);
+        if (!std::freopen("/dev/null", "r", stdin))
+            std::_Exit(101);
         load_chart(f, "bad.me");
         std::exit(0);
     };

@@ -3,6 +3,7 @@
 // window holds (black around it), and the keys typed into the window.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -126,6 +127,14 @@ bool open_window(const DisplayMode& mode, std::string& why)
     }
     sdl = sdl_library();
     if (!sdl) {
+        // A window was asked for: say what would give one, once a run.
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr,
+                         "%s: a window needs the SDL2 library, which is not installed: "
+                         "sudo apt-get install libsdl2-2.0-0\n",
+                         program_invocation_short_name);
+        told = true;
         why = "no window system (SDL2 library not found)";
         return false;
     }

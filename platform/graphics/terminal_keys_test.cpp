@@ -180,7 +180,8 @@ Offscreen run_offscreen_child(const char* display)
         unsetenv("WAYLAND_DISPLAY");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("FG_DISPLAY", "VGA12", 1);
-        freopen("/dev/null", "r", stdin);
+        if (!freopen("/dev/null", "r", stdin))
+            _exit(101);
         dup2(fileno(errors), STDERR_FILENO);
         graphics_headless(false);
         if (!graphics_init())

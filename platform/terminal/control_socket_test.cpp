@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/socket.h>
 #include <grp.h>
 #include <poll.h>
@@ -24,7 +25,7 @@ struct ScratchDir {
         char pattern[] = "/tmp/control_test_XXXXXX";
         path = mkdtemp(pattern);
     }
-    ~ScratchDir() { std::system(("rm -rf " + path).c_str()); }
+    ~ScratchDir() { std::filesystem::remove_all(path); }
 };
 
 // Answers requests until told to stop; counts the peers it refused.

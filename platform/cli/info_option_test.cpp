@@ -1,5 +1,5 @@
 // --help and --version: where they may stand, which wins, what is printed.
-#include "platform/dos/info_option.h"
+#include "platform/cli/info_option.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(InfoOption, HelpOrVersionAnywhereTheFirstWins)
     for (const Case& c : cases) {
         Answer a = answer(c.args);
         ASSERT_TRUE(a.answered) << c.args.size();
-        EXPECT_EQ(c.help ? std::string("Usage: prog\n") : std::string("prog " SUITE_VERSION "\n"),
+        EXPECT_EQ(c.help ? std::string("Usage: prog\n") : std::string("prog " SUITE_VERSION "\n") + licence_text,
                   a.text);
     }
 }

@@ -8,6 +8,10 @@ struct ProgramInfo {
     const char* usage;   // the whole --help text
 };
 
+// The lines under the version line of --version: copyright, licence and
+// warranty, the same for every program of the suite.
+extern const char licence_text[];
+
 // Prints the help or the version of the program to out when an argument is
 // exactly "--help" or "--version" (the first of them wins) and returns true;
 // the caller then does nothing else. Returns false otherwise.
