@@ -34,6 +34,15 @@ void draw_data_line(float x1, float y1, float x2, float y2, int style)
     draw_shaded_line(line, style);
 }
 
+bool data_to_pixel(float x, float y, int16_t& px, int16_t& py)
+{
+    data_to_screen(x, y);
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    px = static_cast<int16_t>(to_screen_pixel(x));
+    py = static_cast<int16_t>(to_screen_pixel(y));
+    return true;
+}
+
 void draw_data_text(float x, float y, int rotation, const char* text)
 {
     data_to_screen(x, y);

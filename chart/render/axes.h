@@ -1,6 +1,8 @@
 // Axes, ticks and scale labels, and drawing in data units.
 #pragma once
 
+#include <cstdint>
+
 // Replaces a data point by its screen position (not yet truncated).
 void data_to_screen(float& x, float& y);
 // Truncation toward zero into the 16-bit pixel range; NaN gives -32768.
@@ -8,6 +10,9 @@ int to_screen_pixel(float v);
 // A line between two data points, dashed by style (below 3: solid), clipped
 // to clip_box. A line with an end that is not a finite number is not drawn.
 void draw_data_line(float x1, float y1, float x2, float y2, int style);
+// The screen pixel of a data point, as draw_data_line takes its ends; false
+// (and nothing stored) when the point is not a finite number on the screen.
+bool data_to_pixel(float x, float y, int16_t& px, int16_t& py);
 // Text at a data point, turned by rotation degrees.
 void draw_data_text(float x, float y, int rotation, const char* text);
 

@@ -2,6 +2,10 @@
 // depth offsets and drop lines, series lines and labels.
 #include "chart/render/series_drawing.h"
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "chart/render/axes.h"
 #include "chart/render/scales.h"
 #include "chart/render/screen_testing.h"
@@ -123,6 +127,34 @@ TEST_F(SeriesDrawing, LinesJoinStoredPointsWithTheShadeOfTheFirst)
     draw_shaded_line(a, 3);
     draw_shaded_line(b, 5);
     EXPECT_EQ(drawn, lit_pixels());
+}
+
+// The flat line graph puts each point on the screen once and draws the
+// lines in runs: the same pixels as each line drawn by draw_data_line, over
+// many dashed lines up and down few columns, lines that leave the plot and
+// points that are not finite numbers, with and without the document's shade.
+TEST_F(SeriesDrawing, FlatLinesMatchEachLineDrawnByItself)
+{
+    compute_scales(0, -5, 400, 20, 0, 2);
+    std::vector<PlotPoint> pts;
+    for (int i = 0; i < 600; ++i) {
+        const float x = static_cast<float>(i / 50 * 37 % 400) + static_cast<float>(i % 50) * 0.01f;
+        float y = static_cast<float>((i * 37) % 97 - 20) / 4;
+        if (i % 61 == 7) y = 1e30f;                     // far outside the plot
+        if (i % 83 == 11) y = std::nanf("");            // lines to it are not drawn
+        if (i % 97 == 5) y = std::numeric_limits<float>::infinity();
+        pts.push_back({x, y, 1, static_cast<int16_t>(i % 13)});
+    }
+    for (int shade : {0, 6}) {
+        doc.shade = static_cast<int16_t>(shade);
+        clear_screen();
+        draw_line_series(series(pts));
+        const PixelSet drawn = lit_pixels();
+        clear_screen();
+        for (size_t i = 0; i + 1 < pts.size(); ++i)
+            draw_data_line(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, effective_shade(pts[i].shade));
+        EXPECT_EQ(drawn, lit_pixels()) << "document shade " << shade;
+    }
 }
 
 TEST_F(SeriesDrawing, LineWithOnePointDrawsOnlyItsDropLineInThreeD)

@@ -152,3 +152,8 @@ void draw_shaded_line(GBox& line, int shade)
 {
     draw_line_clipped(colour_table[7], MODE_REPLACE, -1, shade_line_type(shade), line, clip_box);
 }
+
+void draw_shaded_joined_lines(const GJoinPoint* points, int n)
+{
+    draw_joined_lines(colour_table[7], MODE_REPLACE, -1, points, n, clip_box);
+}

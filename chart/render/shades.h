@@ -23,3 +23,6 @@ int shade_pattern(int shade);
 void fill_shaded_box(GBox& box, int shade);
 // The line dashed by shade, clipped to clip_box.
 void draw_shaded_line(GBox& line, int shade);
+// The lines joining each of the n points to the next, each dashed by the line
+// type its first point holds, clipped to clip_box.
+void draw_shaded_joined_lines(const GJoinPoint* points, int n);

@@ -75,6 +75,16 @@ void graphics_headless(bool on);
 void fill_box(int colour, int mode, int mask, const GBox& box);
 void draw_line_clipped(int colour, int mode, int mask, int line_type,
                        const GBox& line, const GBox& clip);
+// A point of a run of joined lines: the line from it to the next point is of
+// its line type.
+struct GJoinPoint {
+    int16_t x, y;
+    int16_t line_type;
+};
+// The n - 1 lines joining each point to the next, each drawn in turn as
+// draw_line_clipped draws it (patterned from its own start).
+void draw_joined_lines(int colour, int mode, int mask, const GJoinPoint* points, int n,
+                       const GBox& clip);
 // Each side patterned from its own start (left or bottom end); each corner
 // pixel is drawn once, so an outline in exclusive-or drawn twice is gone.
 void draw_box_outline(int colour, int mode, int mask, int line_type,

@@ -9,11 +9,13 @@
 // the whole line that fall inside, with the pattern counted from its start.
 // A line wholly inside the clip rectangle that is solid, or horizontal or
 // vertical (most lines of a chart, drawn many thousand times a redraw), skips
-// that set-up and walks its pixels.
+// that set-up and walks its pixels. Joined lines (a line graph) work the clip
+// box out once, and gather the dashed ones that run up and down one column.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/graphics/column_memo.h"
 #include "platform/graphics/graphics.h"
@@ -268,6 +270,146 @@ void draw_line_clipped(int colour, int mode, int, int line_type, const GBox& lin
     }
     draw_line_steps(device_colour(colour), is_xor(mode), pattern, x1, y1, x2, y2, screen_clip(clip),
                     0, INT64_MAX);
+}
+
+// The dashed lines of a line graph that run up and down one column, drawn
+// as one: the rows each would set are marked here, each mark an 0xFF byte
+// (row y at marks[y + mark_margin]), and the marked rows are then set in one
+// walk down the column. The lines are all of one colour and replace, so the
+// order in which their pixels are set makes no difference; one walk writes
+// each of the column's pixels once, where the lines, drawn one by one, set
+// the same pixels again and again, each on a cache line of its own.
+namespace {
+
+constexpr int mark_margin = 16;  // a block of 16 marks may start 15 rows below 0 or end 15 above the top
+std::vector<uint8_t> marks;
+
+// Sixteen marks, one a byte: 0xFF set, 0 not.
+struct Marks16 {
+    uint8_t bytes[16];
+};
+struct MarkTables {
+    Marks16 up[10];      // byte j: pixel j of a line of each type
+    Marks16 down[10];    // byte 15 - j: the same, for a line going down
+    Marks16 first[17];   // bytes 0..n-1
+    Marks16 last[17];    // bytes 16-n..15
+};
+constexpr MarkTables mark_tables = [] {
+    MarkTables t{};
+    for (int type = 0; type < 10; ++type)
+        for (int j = 0; j < 16; ++j) {
+            const uint8_t set = ((line_patterns[type] >> (15 - j)) & 1) ? 0xFF : 0x00;
+            t.up[type].bytes[j] = set;
+            t.down[type].bytes[15 - j] = set;
+        }
+    for (int n = 0; n <= 16; ++n)
+        for (int j = 0; j < 16; ++j) {
+            t.first[n].bytes[j] = j < n ? 0xFF : 0x00;
+            t.last[n].bytes[j] = j >= 16 - n ? 0xFF : 0x00;
+        }
+    return t;
+}();
+
+// Adds the marks of bits kept by keep to the 16 at m, in two 64-bit words.
+inline void add_marks(uint8_t* m, const Marks16& bits, const Marks16& keep)
+{
+    uint64_t have[2], add[2], mask[2];
+    std::memcpy(have, m, sizeof have);
+    std::memcpy(add, bits.bytes, sizeof add);
+    std::memcpy(mask, keep.bytes, sizeof mask);
+    have[0] |= add[0] & mask[0];
+    have[1] |= add[1] & mask[1];
+    std::memcpy(m, have, sizeof have);
+}
+
+struct MarkedColumn {
+    int x = 0, lo = 1, hi = 0;  // rows lo..hi may hold marks; none when lo > hi
+};
+
+// Marks the pixels of the vertical line from (x, y1) to (x, y2) in line type
+// type (1..9), the pattern counted from y1.
+void mark_column_line(MarkedColumn& col, int type, int y1, int y2)
+{
+    uint8_t* m = marks.data() + mark_margin;
+    const Marks16& all = mark_tables.first[16];
+    if (y2 >= y1) {
+        const Marks16& bits = mark_tables.up[type];
+        int left = y2 - y1 + 1;
+        m += y1;
+        for (; left >= 16; left -= 16, m += 16)
+            add_marks(m, bits, all);
+        add_marks(m, bits, mark_tables.first[left]);
+        col.lo = std::min(col.lo, y1);
+        col.hi = std::max(col.hi, y2);
+    } else {
+        // Pixel j (counted downward) of a block at m[15 - j].
+        const Marks16& bits = mark_tables.down[type];
+        int left = y1 - y2 + 1;
+        m += y1 - 15;
+        for (; left >= 16; left -= 16, m -= 16)
+            add_marks(m, bits, all);
+        add_marks(m, bits, mark_tables.last[left]);
+        col.lo = std::min(col.lo, y2);
+        col.hi = std::max(col.hi, y1);
+    }
+}
+
+// Sets the marked rows of the column to colour and clears the marks.
+void draw_marked_column(MarkedColumn& col, uint8_t colour)
+{
+    if (col.lo > col.hi)
+        return;
+    columns_may_change(col.x, col.x, col.lo, col.hi, colour, false);
+    const long width = framebuffer.width;
+    uint8_t* p = pixel_address(col.x, col.lo);
+    uint8_t* m = marks.data() + mark_margin;
+    for (int y = col.lo; y <= col.hi; ++y, p += width)
+        *p = static_cast<uint8_t>(*p ^ ((*p ^ colour) & m[y]));
+    std::memset(m + col.lo, 0, static_cast<size_t>(col.hi - col.lo + 1));
+    col = MarkedColumn{};
+}
+
+}  // namespace
+
+// A line graph's thousands of short lines with the clip box, colour and mode
+// worked out once.
+void draw_joined_lines(int colour, int mode, int, const GJoinPoint* points, int n,
+                       const GBox& clip)
+{
+    const ClipRect r = screen_clip(clip);
+    const uint8_t c = device_colour(colour);
+    const bool x = is_xor(mode);
+    const size_t marks_size = static_cast<size_t>(framebuffer.height) + 2 * mark_margin;
+    if (marks.size() != marks_size)
+        marks.assign(marks_size, 0);
+    MarkedColumn col;
+    for (int i = 0; i + 1 < n; ++i) {
+        const int x1 = points[i].x, y1 = points[i].y, x2 = points[i + 1].x, y2 = points[i + 1].y;
+        const int type = points[i].line_type;
+        const uint16_t pattern = line_pattern(type);
+        if (std::min(x1, x2) >= r.x1 && std::max(x1, x2) <= r.x2 && std::min(y1, y2) >= r.y1 &&
+            std::max(y1, y2) <= r.y2) {
+            if (x1 == x2 && pattern != 0xFFFF && !x) {
+                if (col.x != x1)
+                    draw_marked_column(col, c);
+                col.x = x1;
+                mark_column_line(col, type, y1, y2);
+                continue;
+            }
+            draw_marked_column(col, c);
+            if (pattern == 0xFFFF && !x) {
+                draw_solid_inside(c, x1, y1, x2, y2);
+                continue;
+            }
+            if (x1 == x2 || y1 == y2) {
+                draw_straight_inside(c, x, pattern, x1, y1, x2, y2);
+                continue;
+            }
+        }
+        draw_marked_column(col, c);
+        draw_line_steps(c, x, pattern, x1, y1, x2, y2, r, 0, INT64_MAX);
+    }
+    draw_marked_column(col, c);
 }
 
 // Each side is patterned from its own start (bottom and top from the left,

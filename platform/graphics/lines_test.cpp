@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "platform/graphics/column_memo.h"
 #include "platform/graphics/test_screen.h"
 
 namespace {
@@ -241,4 +243,60 @@ TEST_F(LinesTest, StraightLinesMatchTheReferenceInEveryPatternDirectionAndMode)
                         EXPECT_EQ(count_lit(), 0u);
                     }
                 }
+}
+
+// Joined lines set the same pixels as the same lines drawn one at a time:
+// random walks in one column or over a few (so that many lines run up and
+// down one column, short and long, some leaving the clip box), every line type, both
+// modes, over a picture of many colours, with the column memo on and off,
+// and a solid column of another colour drawn before and after over the same
+// rows (the memo must forget what the lines changed).
+TEST_F(LinesTest, JoinedLinesMatchTheLinesDrawnOneByOne)
+{
+    std::mt19937 rng(1212);
+    std::uniform_int_distribution<int> colour_of(0, 15), column(0, 3), type_of(0, 11), chance(0, 99);
+    std::uniform_int_distribution<int> near_step(-14, 14), far_y(-40, 520);
+    const GBox clips[] = {{0, 0, 639, 479}, {55, 30, 600, 400}};
+    std::vector<uint8_t> background(framebuffer.pixels.size());
+    for (uint8_t& b : background)
+        b = static_cast<uint8_t>(colour_of(rng));
+    for (int round = 0; round < 48; ++round) {
+        const GBox& clip = clips[round % 2];
+        const int mode = round % 3 == 2 ? MODE_XOR : MODE_REPLACE;
+        const bool remembered = round % 4 < 2;
+        // Else dashed lines in one column inside the clip box only, so that
+        // nothing but the lines themselves can make the memo forget the
+        // solid column.
+        const bool mixed = round % 8 >= 4;
+        const int colour = 1 + round % 15;
+        const int xs[4] = {50 + round, 51 + round, 300, 639};
+        std::vector<GJoinPoint> points;
+        int y = 200;
+        for (int i = 0; i < 300; ++i) {
+            y = chance(rng) < 8 ? far_y(rng) : std::clamp(y + near_step(rng), -20, 500);
+            if (!mixed)
+                y = std::clamp(y, int(clip.y1), int(clip.y2));
+            int x = xs[mixed && i / 40 % 2 ? column(rng) : 0];
+            points.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y),
+                              static_cast<int16_t>(mixed && chance(rng) < 10 ? type_of(rng) : 1 + i % 8)});
+        }
+        const GBox solid{int16_t(xs[0]), 150, int16_t(xs[0]), 260};
+        auto draw = [&](bool joined) {
+            std::copy(background.begin(), background.end(), framebuffer.pixels.begin());
+            std::optional<RememberedColumns> memo;
+            if (remembered)
+                memo.emplace();
+            draw_line_clipped(colour ^ 1, MODE_REPLACE, -1, 0, solid, clip);
+            if (joined)
+                draw_joined_lines(colour, mode, -1, points.data(), static_cast<int>(points.size()), clip);
+            else
+                for (size_t i = 0; i + 1 < points.size(); ++i)
+                    draw_line_clipped(colour, mode, -1, points[i].line_type,
+                                      GBox{points[i].x, points[i].y, points[i + 1].x, points[i + 1].y}, clip);
+            draw_line_clipped(colour ^ 1, MODE_REPLACE, -1, 0, solid, clip);
+            return snapshot();
+        };
+        const std::vector<uint8_t> one_by_one = draw(false);
+        ASSERT_EQ(draw(true), one_by_one) << "round " << round;
+    }
 }
