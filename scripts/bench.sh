@@ -12,8 +12,16 @@ for exe in "$BUILD_DIR"/bench/*_bench; do
   echo "== $(basename "$exe")"
   "$exe" --benchmark_min_time=0.2
 done
+# A script that misses its target exits non-zero; the others still run, and
+# the list of misses comes last.
+missed=()
 for script in bench/*.sh; do
   [ -f "$script" ] || continue
   echo "== $(basename "$script")"
-  bash "$script"
+  bash "$script" || missed+=("$(basename "$script")")
 done
+if [ ${#missed[@]} -gt 0 ]; then
+  echo "== targets missed in: ${missed[*]}"
+  exit 1
+fi
+echo "== every benchmark met its target"
