@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "printer/layouts.h"
+#include "printer/mapped_input_guard.h"
 #include "printer/picture_source.h"
 #include "printer/preview_page.h"
 #include "printer/preview_png.h"
@@ -118,6 +119,7 @@ int print_msp(const char* msp_name, const char* output_name, const PrintSettings
 {
     OpenFile input;
     PictureSource source;
+    guard_mapped_input(msp_name);
     if (int status = open_input(msp_name, input, source, message)) return status;
 
     const std::string cannot_open_output = std::string("Could not open ") + output_name;
@@ -148,6 +150,7 @@ int preview_msp(const char* input_name, const char* preview_name, const PrintSet
     } else {
         OpenFile input;
         PictureSource source;
+        guard_mapped_input(input_name);
         if (int status = open_input(input_name, input, source, message)) return status;
         if (int status = read_bitmap(input_name, source, message)) return status;
         PrinterStream stream;

@@ -187,6 +187,14 @@ bool exchange_with_old(const PendingFile& pending)
 
 }  // namespace
 
+void remove_pending_temporary_now()
+{
+    if (armed) {
+        unlink(armed_path);
+        armed = 0;
+    }
+}
+
 bool begin_replace(const char* target, PendingFile& pending)
 {
     pending = PendingFile{};

@@ -33,5 +33,9 @@ bool commit_replace(PendingFile& pending, bool sync_to_disk = true);
 // Closes and removes the temporary file; the target stays as it was.
 void abandon_replace(PendingFile& pending);
 
+// Removes the temporary file of the replace under way, if any, and nothing
+// else: safe to call from a signal handler that is about to end the program.
+void remove_pending_temporary_now();
+
 // All of it at once for bytes already in memory: 1 on success, 0 on failure.
 int replace_file(const char* name, const char* data, size_t size);
