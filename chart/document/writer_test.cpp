@@ -26,6 +26,7 @@
 #include "chart/document/reader.h"
 #include "chart/document/reading_fixture.h"
 #include "platform/dos/replace_file.h"
+#include "platform/dos/scratch_folder_testing.h"
 
 namespace fs = std::filesystem;
 
@@ -96,26 +97,6 @@ std::string lines_between(const std::string& text, const std::string& from, cons
     size_t b = text.find(to, a);
     return a == std::string::npos || b == std::string::npos ? "" : text.substr(a, b - a);
 }
-
-std::string contents(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A fresh directory for files, removed at the end of the test.
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        char pattern[] = "/tmp/writer_test.XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(path), {})); }
-};
 
 TEST(Writer, WholeFile)
 {

@@ -2,6 +2,7 @@
 // followed, a signal during the save leaves no temporary file, and root's
 // saves keep the file's owner.
 #include "platform/dos/replace_file.h"
+#include "platform/dos/scratch_folder_testing.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -22,28 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contents(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        char pattern[] = "/tmp/replace_file_test.XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    size_t entries(const fs::path& in) const
-    {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(in), {}));
-    }
-};
 
 // The user nobody and its group, or null when the test cannot act for them.
 const passwd* nobody_when_root()
