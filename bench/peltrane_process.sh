@@ -9,29 +9,18 @@ runs="${1:-10}"
 unset DISPLAY WAYLAND_DISPLAY
 # BENCH_DIR picks where the files go (the save syncs its file to disk, which
 # on a disk costs milliseconds that a memory file system does not).
+here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/peltrane-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# make_table ROWS COLS: NAME.me for the chart program, NAME.csv for gnuplot,
-# the same numbers (whole numbers below 100, so a data line stays short).
-make_table() {
+. "$here/make_table.sh"
+
+# make_inputs ROWS COLS: the table, a keystroke script that saves it as
+# NAME.png, and the gnuplot script that draws the same chart.
+make_inputs() {
   local rows="$1" cols="$2" name="t${1}x${2}"
-  awk -v rows="$rows" -v cols="$cols" -v me="$name.me" -v csv="$name.csv" 'BEGIN {
-    srand(7)
-    print "TITLE:Bench" > me; print "TITLEG:Row" > me
-    header = "row"
-    for (c = 1; c <= cols; c++) { print "TITLEG:C" c > me; header = header ",C" c }
-    print header > csv
-    for (r = 1; r <= rows; r++) {
-      line = ""; cline = "R" r
-      for (c = 1; c <= cols; c++) {
-        v = int(rand() * 99) + 1
-        line = line (c > 1 ? "," : "") v; cline = cline "," v
-      }
-      print line ":R" r > me; print cline > csv
-    }
-  }'
+  make_table "$rows" "$cols"
   printf 'F1\n%s.png\n^Q\n' "$name" > "$name.keys"
   cat > "$name.gp" <<GP
 set terminal pngcairo size 640,480
@@ -64,7 +53,7 @@ ms_per_run() {
 for size in "20 3" "2000 100"; do
   set -- $size
   name="t${1}x${2}"
-  make_table "$1" "$2"
+  make_inputs "$1" "$2"
   "$PELTRANE" "$name.me" "$name.keys" </dev/null >/dev/null 2>&1
   test -s "$name.png" || { echo "peltrane saved no picture for $name" >&2; exit 1; }
   ours=$(ms_per_run "$PELTRANE" "$name.me" "$name.keys")
