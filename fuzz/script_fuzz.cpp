@@ -9,7 +9,7 @@
 #include "chart/screen/keys.h"
 #include "chart/shell/prompt.h"
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/keyboard.h"
+#include "platform/monitor/keyboard.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Fuzzes the reading of a terminal's answers: any bytes, as a terminal (or
 // a user typing meanwhile) might send them, are read without fault; no more
 // keys come out than bytes went in, and the choice made is one of the three.
-#include "platform/graphics/terminal_query.h"
+#include "platform/monitor/terminal_query.h"
 
 #include <cstdint>
 #include <cstdlib>

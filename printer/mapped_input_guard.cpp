@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/dos/replace_file.h"
+#include "platform/files/replace_file.h"
 #include "printer/print_msp.h"
 
 namespace {

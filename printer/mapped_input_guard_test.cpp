@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dos/replace_file.h"
+#include "platform/files/replace_file.h"
 
 namespace {
 

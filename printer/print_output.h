@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/dos/printer_device.h"
-#include "platform/dos/replace_file.h"
+#include "platform/files/replace_file.h"
 
 struct PrintOutput {
     PrinterOutput direct;

@@ -12,7 +12,7 @@
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/palette.h"
-#include "platform/graphics/terminal_picture.h"
+#include "platform/monitor/terminal_picture.h"
 
 int main(int argc, char** argv)
 {

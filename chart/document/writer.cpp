@@ -10,7 +10,7 @@
 #include "chart/document/line_reader.h"
 #include "chart/document/number_format.h"
 #include "chart/document/text_encoding.h"
-#include "platform/dos/replace_file.h"
+#include "platform/files/replace_file.h"
 
 namespace {
 

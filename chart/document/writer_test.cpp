@@ -25,8 +25,8 @@
 #include "chart/document/title_text.h"
 #include "chart/document/reader.h"
 #include "chart/document/reading_fixture.h"
-#include "platform/dos/replace_file.h"
-#include "platform/dos/scratch_folder_testing.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/scratch_folder_testing.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "platform/dos/replace_file.h"
+#include "platform/files/replace_file.h"
 #include "chart/export/save_png.h"
 #include "chart/export/screen_rows.h"
 #include "msp/msp.h"

@@ -13,7 +13,7 @@
 #include "chart/screen/keys.h"
 #include "chart/screen/window.h"
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/keyboard.h"
+#include "platform/monitor/keyboard.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "chart/screen/window.h"
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/keyboard.h"
+#include "platform/monitor/keyboard.h"
 
 int script_active;
 FILE* script_file;

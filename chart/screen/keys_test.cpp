@@ -10,7 +10,7 @@
 
 #include "chart/screen/screen_test_support.h"
 #include "chart/screen/fatal.h"
-#include "platform/graphics/monitor.h"
+#include "platform/monitor/monitors.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ int key_in_window()
     return 'x';
 }
 const Monitor fake_window = {"window", open_window_monitor, close_window_monitor,
-                             present_window_monitor, key_in_window, true};
+                             present_window_monitor, key_in_window, true, nullptr};
 
 TEST_F(KeysTest, InAWindowTheMessageWaitsForAKeyThere)
 {

@@ -14,7 +14,7 @@
 #include "chart/screen/beep.h"
 #include "chart/screen/keys.h"
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/keyboard.h"
+#include "platform/monitor/keyboard.h"
 
 inline int beeps_heard;
 inline void count_beep() { ++beeps_heard; }

@@ -11,8 +11,8 @@
 #include "chart/shell/menu_windows.h"
 #include "chart/shell/menus.h"
 #include "chart/shell/title_editor.h"
-#include "platform/graphics/break.h"
-#include "platform/graphics/monitor.h"
+#include "platform/monitor/break.h"
+#include "platform/monitor/monitors.h"
 
 namespace {
 

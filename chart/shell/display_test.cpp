@@ -99,7 +99,7 @@ bool open_quiet(const DisplayMode&, std::string&) { return true; }
 void say_closed() { [[maybe_unused]] ssize_t n = write(2, "text mode\n", 10); }
 void present_nothing() {}
 int no_key() { return KEY_NONE; }
-const Monitor telling_monitor = {"telling", open_quiet, say_closed, present_nothing, no_key, false};
+const Monitor telling_monitor = {"telling", open_quiet, say_closed, present_nothing, no_key, false, nullptr};
 
 TEST_F(DisplayTest, CtrlBreakRestoresTextModeAndEndsAsInterrupted)
 {

@@ -23,7 +23,7 @@ void close_quiet() {}
 void remember_screen() { shown = capture_screen(); }
 int no_key() { return KEY_NONE; }
 const Monitor remembering_monitor = {"remembering", open_quiet, close_quiet, remember_screen,
-                                     no_key, false};
+                                     no_key, false, nullptr};
 
 // Empty when picture matches chart/shell/testdata/NAME.png; UPDATE_GOLDEN=1
 // writes it instead.

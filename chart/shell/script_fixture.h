@@ -16,7 +16,7 @@
 #include "chart/shell/menus.h"
 #include "chart/shell/title_editor.h"
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/keyboard.h"
+#include "platform/monitor/keyboard.h"
 
 namespace script_fixture {
 

@@ -11,7 +11,6 @@
 #include "platform/graphics/column_memo.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/monitor.h"
-#include "platform/graphics/speaker.h"
 
 GBox display_box{0, 0, 639, 479};
 GBox char_box{0, 0, 7, 15};
@@ -20,16 +19,22 @@ DisplayType display_type = DISPLAY_NONE;
 const DisplayMode* display_mode = nullptr;
 Framebuffer framebuffer;
 
-extern const Monitor headless_monitor;
-
 namespace {
 
 const Monitor* opened = nullptr;
 const Monitor* override_monitor = nullptr;
-const Monitor* chosen_monitor = nullptr;
+MonitorChooser chooser = nullptr;
 bool headless = false;
 
-const Monitor* const choosable[] = {&window_monitor, &terminal_monitor, &offscreen_monitor};
+// Offscreen with no keyboard: everything is drawn, nothing is shown. The
+// screen of tests and of a run that only saves, and the only one there is
+// until a chooser of real monitors is installed.
+bool open_headless(const DisplayMode&, std::string&) { return true; }
+void close_headless() {}
+void present_headless() {}
+int no_key() { return KEY_NONE; }
+const Monitor headless_monitor = {"headless", open_headless, close_headless,
+                                  present_headless, no_key, false, nullptr};
 
 const unsigned char* font_of_height(int height)
 {
@@ -47,23 +52,9 @@ const Monitor* open_monitor(const DisplayMode& mode)
         return override_monitor->open(mode, why) ? override_monitor : nullptr;
     if (headless)
         return headless_monitor.open(mode, why) ? &headless_monitor : nullptr;
-    if (chosen_monitor) {
-        if (chosen_monitor->open(mode, why))
-            return chosen_monitor;
-        // The user asked for this one: no other in its place, and not the
-        // display-mode message that a failed start otherwise brings.
-        std::fprintf(stderr, "%s: cannot show the %s monitor: %s\n", program_invocation_short_name,
-                     chosen_monitor->name, why.c_str());
-        std::exit(1);
-    }
-    if (window_monitor.open(mode, why))
-        return &window_monitor;
-    // The picture in the terminal, when keys and picture can both go there.
-    std::string terminal_why;
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && terminal_monitor.open(mode, terminal_why))
-        return &terminal_monitor;
-    // Offscreen tells the user why there is no window.
-    return offscreen_monitor.open(mode, why) ? &offscreen_monitor : nullptr;
+    if (chooser)
+        return chooser(mode);
+    return headless_monitor.open(mode, why) ? &headless_monitor : nullptr;
 }
 
 bool real_display()
@@ -101,10 +92,8 @@ int graphics_init()
     display_mode = mode;
 
     opened = open_monitor(*mode);
-    // The sound device (about 100 ms to open) serves only a window; in a
-    // terminal the beep is the terminal's bell.
-    if (opened && real_display() && opened->shows_window)
-        speaker_prepare();
+    if (opened && real_display() && opened->opened)
+        opened->opened();
     if (!opened) {
         display_mode = nullptr;
         display_type = DISPLAY_NONE;
@@ -142,13 +131,7 @@ void monitor_override(const Monitor* monitor)
     override_monitor = monitor;
 }
 
-bool monitor_choose(const char* name)
+void monitor_install_chooser(MonitorChooser choose)
 {
-    chosen_monitor = nullptr;
-    if (!name || !*name)
-        return true;
-    for (const Monitor* m : choosable)
-        if (std::strcmp(m->name, name) == 0)
-            chosen_monitor = m;
-    return chosen_monitor != nullptr;
+    chooser = choose;
 }

@@ -1,14 +1,14 @@
-// The monitor: where the framebuffer is shown and where keys come from.
-// Three variants, a window (monitor_sdl.cpp), the terminal (monitor_terminal.cpp)
-// and offscreen (monitor_offscreen.cpp); graphics_init picks one, and tests put
-// a fake of their own in its place.
+// The monitor: where the framebuffer is shown and where keys come from. The
+// raster layer knows only this interface; the real monitors (a window, the
+// terminal, offscreen) live in platform/monitor, whose chooser graphics_init
+// calls once installed. Tests put a fake of their own in its place.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/graphics/graphics.h"
+
+constexpr int KEY_NONE = -1;
 
 struct Monitor {
     const char* name;
@@ -21,29 +21,17 @@ struct Monitor {
     int (*wait_key)();
     // True when the picture is in a window the user can see.
     bool shows_window;
+    // Called once the monitor is open on a real display (may be null).
+    void (*opened)();
 };
-
-extern const Monitor window_monitor;
-extern const Monitor terminal_monitor;
-extern const Monitor offscreen_monitor;
 
 // The monitor graphics_init opened, or null while graphics is off.
 const Monitor* current_monitor();
 // Makes graphics_init use this monitor instead of choosing one (null: choose).
 void monitor_override(const Monitor* monitor);
-// Makes graphics_init open the monitor of this name ("window", "terminal",
-// "offscreen") and no other; null or empty: the first that works of the window,
-// the terminal (standard input and output both one) and offscreen. False for
-// an unknown name.
-bool monitor_choose(const char* name);
 
-// The window monitor's picture, for tests. Which framebuffer pixel window
-// pixel (x, y), counted from the top left of a width x height window, shows;
-// false in the black border around the 4:3 picture.
-bool window_source_pixel(int x, int y, int width, int height, int& fx, int& fy);
-// The window's pixels as 0xRRGGBB, top row first, read back through SDL.
-bool window_read_pixels(std::vector<uint32_t>& rgb, int& width, int& height);
-// The colour the window shows a colour index in.
-uint32_t window_colour(int index);
-// Resizes the window, as the user might.
-void window_set_size(int width, int height);
+// Opens the monitor for a mode, or returns null; installed by the monitor
+// layer (monitor_choose). With none installed graphics_init draws offscreen
+// with no keyboard.
+using MonitorChooser = const Monitor* (*)(const DisplayMode& mode);
+void monitor_install_chooser(MonitorChooser choose);

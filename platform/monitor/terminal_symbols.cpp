@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/chafa_library.h"
-#include "platform/graphics/terminal_picture.h"
+#include "platform/monitor/chafa_library.h"
+#include "platform/monitor/terminal_picture.h"
 
 namespace {
 

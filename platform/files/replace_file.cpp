@@ -1,5 +1,5 @@
 // Temporary file beside the target, renamed over it when complete.
-#include "platform/dos/replace_file.h"
+#include "platform/files/replace_file.h"
 
 #include <fcntl.h>
 #include <stdio.h>

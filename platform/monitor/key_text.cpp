@@ -1,5 +1,5 @@
 // Typed text to key codes: Unicode characters to code page 437 bytes.
-#include "platform/graphics/key_text.h"
+#include "platform/monitor/key_text.h"
 
 #include "platform/dos/cp437.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/graphics/key_text.h"
+#include "platform/monitor/key_text.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/graphics/break.h"
+#include "platform/monitor/break.h"
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/keyboard.h"
-#include "platform/graphics/monitor.h"
+#include "platform/monitor/keyboard.h"
+#include "platform/monitor/monitors.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // terminal on standard input, else none. Faked in tests by a key queue.
 #pragma once
 
-constexpr int KEY_NONE = -1;
+#include "platform/graphics/monitor.h"  // KEY_NONE
 
 // Shows the latest picture, then waits for one key and returns its character
 // code (Enter 13, Escape 27, Backspace 8, Tab 9, 0 for keys without one).

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/graphics/terminal_picture.h"
+#include "platform/monitor/terminal_picture.h"
 
 struct TerminalAnswers {
     bool finished = false;    // the device attributes came: nothing more will

@@ -12,14 +12,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/graphics/chafa_library.h"
+#include "platform/monitor/chafa_library.h"
 #include "platform/graphics/framebuffer.h"
-#include "platform/graphics/keyboard.h"
-#include "platform/graphics/monitor.h"
+#include "platform/monitor/keyboard.h"
+#include "platform/monitor/monitors.h"
 #include "platform/graphics/palette.h"
-#include "platform/graphics/raw_terminal.h"
-#include "platform/graphics/terminal_picture.h"
-#include "platform/graphics/terminal_query.h"
+#include "platform/monitor/raw_terminal.h"
+#include "platform/monitor/terminal_picture.h"
+#include "platform/monitor/terminal_query.h"
 
 extern char** environ;
 
@@ -171,4 +171,4 @@ int terminal_key()
 }  // namespace
 
 const Monitor terminal_monitor = {"terminal", open_terminal, close_terminal, present_terminal,
-                                  terminal_key, false};
+                                  terminal_key, false, nullptr};

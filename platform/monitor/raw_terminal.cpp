@@ -1,6 +1,6 @@
 // The terminal on standard input as a keyboard, raw, with the terminal put
 // back on every way out.
-#include "platform/graphics/raw_terminal.h"
+#include "platform/monitor/raw_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,8 +14,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/graphics/key_text.h"
-#include "platform/graphics/keyboard.h"
+#include "platform/monitor/key_text.h"
+#include "platform/monitor/keyboard.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/break.h"
+#include "platform/monitor/break.h"
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/keyboard.h"
-#include "platform/graphics/monitor.h"
+#include "platform/monitor/keyboard.h"
+#include "platform/monitor/monitors.h"
 
 namespace {
 
@@ -64,6 +64,7 @@ TEST(Window, ShowsTheFramebufferAndTakesKeysUnderXvfb)
 
 void open_window_mode(const char* mode)
 {
+    monitor_choose(nullptr);
     setenv("FG_DISPLAY", mode, 1);
     ASSERT_NE(graphics_init(), 0);
     ASSERT_TRUE(graphics_in_window());

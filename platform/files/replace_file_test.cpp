@@ -1,8 +1,8 @@
 // Safe saves: links another user planted in a shared folder are not
 // followed, a signal during the save leaves no temporary file, and root's
 // saves keep the file's owner.
-#include "platform/dos/replace_file.h"
-#include "platform/dos/scratch_folder_testing.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/scratch_folder_testing.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>

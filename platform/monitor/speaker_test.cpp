@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/graphics/speaker.h"
+#include "platform/monitor/speaker.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Loads SDL2 with dlopen at the first use and looks up its functions.
-#include "platform/graphics/sdl_library.h"
+#include "platform/monitor/sdl_library.h"
 
 #include <dlfcn.h>
 

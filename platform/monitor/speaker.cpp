@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/sdl_library.h"
-#include "platform/graphics/speaker.h"
+#include "platform/monitor/sdl_library.h"
+#include "platform/monitor/speaker.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/graphics/break.h"
+#include "platform/monitor/break.h"
 #include "platform/graphics/graphics.h"
 
 namespace {

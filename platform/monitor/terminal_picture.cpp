@@ -1,6 +1,6 @@
 // Sending the screen's picture to a terminal: the whole of it once, then the
 // band of cell rows that changed (kitty, sixel) or the changed cells (symbols).
-#include "platform/graphics/terminal_picture.h"
+#include "platform/monitor/terminal_picture.h"
 
 #include <algorithm>
 #include <cstring>

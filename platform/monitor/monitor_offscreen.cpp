@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/graphics/keyboard.h"
-#include "platform/graphics/monitor.h"
-#include "platform/graphics/raw_terminal.h"
+#include "platform/monitor/keyboard.h"
+#include "platform/monitor/monitors.h"
+#include "platform/monitor/raw_terminal.h"
 
 namespace {
 
@@ -33,16 +33,9 @@ int terminal_key()
     return raw_terminal_key();
 }
 
-int no_key() { return KEY_NONE; }
-bool open_headless(const DisplayMode&, std::string&) { return true; }
-void close_headless() {}
 
 }  // namespace
 
 const Monitor offscreen_monitor = {"offscreen", open_offscreen, close_offscreen,
-                                   present_offscreen, terminal_key, false};
+                                   present_offscreen, terminal_key, false, nullptr};
 
-// Offscreen with no keyboard, whatever standard input is (for tests).
-extern const Monitor headless_monitor;
-const Monitor headless_monitor = {"headless", open_headless, close_headless,
-                                  present_offscreen, no_key, false};

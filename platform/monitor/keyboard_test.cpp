@@ -2,7 +2,7 @@
 // keys and pictures through a fake monitor.
 #include <string>
 
-#include "platform/graphics/keyboard.h"
+#include "platform/monitor/keyboard.h"
 #include "platform/graphics/monitor.h"
 #include "platform/graphics/test_screen.h"
 
@@ -61,7 +61,7 @@ struct FakeMonitor {
     }
 };
 const Monitor fake_monitor = {"fake", FakeMonitor::open, FakeMonitor::close, FakeMonitor::present,
-                              FakeMonitor::wait_key, true};
+                              FakeMonitor::wait_key, true, nullptr};
 
 class MonitorTest : public testing::Test {
 protected:

@@ -1,7 +1,7 @@
 // The keyboard: a test's fake keys first, else the monitor's keys.
 #include <string>
 
-#include "platform/graphics/keyboard.h"
+#include "platform/monitor/keyboard.h"
 #include "platform/graphics/monitor.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Asking the terminal what it can show, and reading its answers.
-#include "platform/graphics/terminal_query.h"
+#include "platform/monitor/terminal_query.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "platform/graphics/chafa_library.h"
+#include "platform/monitor/chafa_library.h"
 
 const char terminal_questions[] =
     "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\"  // kitty: a one-pixel image, not kept

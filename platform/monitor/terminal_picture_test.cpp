@@ -1,12 +1,12 @@
 // Tests of the terminal's picture: what the answers say, where the picture
 // goes, and that only what changed is sent again.
-#include "platform/graphics/terminal_picture.h"
+#include "platform/monitor/terminal_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/graphics/terminal_query.h"
+#include "platform/monitor/terminal_query.h"
 
 namespace {
 

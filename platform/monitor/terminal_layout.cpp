@@ -1,7 +1,7 @@
 // Where the screen's picture sits in a terminal, and the picture scaled to it.
 #include <algorithm>
 
-#include "platform/graphics/terminal_picture.h"
+#include "platform/monitor/terminal_picture.h"
 
 PictureLayout picture_layout(TerminalGraphics graphics, const TerminalGeometry& g)
 {

@@ -1,5 +1,5 @@
 // Loads chafa with dlopen at the first use and looks up its functions.
-#include "platform/graphics/chafa_library.h"
+#include "platform/monitor/chafa_library.h"
 
 #include <dlfcn.h>
 

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/break.h"
+#include "platform/monitor/break.h"
 #include "platform/graphics/framebuffer.h"
-#include "platform/graphics/key_text.h"
-#include "platform/graphics/keyboard.h"
-#include "platform/graphics/monitor.h"
+#include "platform/monitor/key_text.h"
+#include "platform/monitor/keyboard.h"
+#include "platform/monitor/monitors.h"
+#include "platform/monitor/speaker.h"
 #include "platform/graphics/palette.h"
-#include "platform/graphics/sdl_library.h"
+#include "platform/monitor/sdl_library.h"
 
 namespace {
 
@@ -312,7 +313,7 @@ int window_key()
 }  // namespace
 
 const Monitor window_monitor = {"window", open_window, close_window, present_window,
-                                window_key, true};
+                                window_key, true, speaker_prepare};
 
 bool window_source_pixel(int x, int y, int width, int height, int& fx, int& fy)
 {
