@@ -1,0 +1,37 @@
+// Control characters of user text shown visibly for messages.
+#include "platform/cli/visible_text.h"
+
+namespace {
+
+void append_caret(std::string& out, unsigned char c)
+{
+    out += '^';
+    out += c == 0x7F ? '?' : static_cast<char>(c + 0x40);
+}
+
+}  // namespace
+
+std::string visible_text(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            append_caret(out, c);
+        } else if (c >= 0x80 && c <= 0x9F) {
+            // A raw 8-bit control (0x9B is a CSI in some terminals).
+            out += "M-";
+            append_caret(out, c - 0x80);
+        } else if (c == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            // U+0080 to U+009F, the same controls written in UTF-8.
+            out += "M-";
+            append_caret(out, static_cast<unsigned char>(text[++i]) - 0x80);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}

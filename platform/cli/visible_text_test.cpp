@@ -1,0 +1,24 @@
+#include "platform/cli/visible_text.h"
+
+#include <gtest/gtest.h>
+
+TEST(VisibleText, ControlsAreShownAndPrintableTextStays)
+{
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"GRAPH.ME", "GRAPH.ME"},
+        {"\x1b]0;pwn\a", "^[]0;pwn^G"},
+        {"3\x1b[2J4", "3^[[2J4"},
+        {std::string("a\0b", 3), "a^@b"},
+        {"tab\there\n", "tab^Ihere^J"},
+        {"del\x7f", "del^?"},
+        {"csi\x9b" "2J", "csiM-^[2J"},
+        {"utf8 csi \xc2\x9b", "utf8 csi M-^["},
+        {"Ums\xc3\xa4tze \xc2\xb1" "5\xc2\xb0", "Ums\xc3\xa4tze \xc2\xb1" "5\xc2\xb0"},
+        {"cp437 \xc4\xb3", "cp437 \xc4\xb3"},
+        {"cut \xc2", "cut \xc2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(visible_text(c.in), c.out) << c.in;
+}
