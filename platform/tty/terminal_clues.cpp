@@ -82,6 +82,34 @@ const Known* family_of(std::string_view term)
     return nullptr;
 }
 
+// A family that names one terminal of its own (not a generic xterm one).
+bool family_is_own(const Known* family)
+{
+    return family && std::strcmp(family->name, "xterm*") != 0;
+}
+
+void tell(TerminalClues& c, Clue key_reports, Clue kitty_graphics, Clue sixel)
+{
+    c.key_reports = key_reports;
+    c.kitty_graphics = kitty_graphics;
+    c.sixel = sixel;
+}
+
+// The terminal the markers in envp name; none when two disagree.
+const Marker* marker_in(char** envp)
+{
+    const Marker* found = nullptr;
+    for (const Marker& m : markers) {
+        const char* value = env_value(envp, m.variable);
+        if (!value || (m.value && std::strcmp(value, m.value) != 0))
+            continue;
+        if (found && std::strcmp(found->terminal, m.terminal) != 0)
+            return nullptr;
+        found = found ? found : &m;
+    }
+    return found;
+}
+
 bool exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
@@ -128,46 +156,25 @@ TerminalClues terminal_clues(char** envp, TerminfoLookup known)
 {
     TerminalClues c;
     const char* term_value = env_value(envp, "TERM");
-    std::string term = term_value ? term_value : "";
+    const std::string term = term_value ? term_value : "";
     const Known* family = family_of(term);
     if (term.empty() || term == "dumb" || (!family && !known(term))) {
         c.plain = true;
         c.key_reports = c.kitty_graphics = c.sixel = Clue::no;
         return c;
     }
-    if (family) {
-        c.key_reports = family->key_reports;
-        c.kitty_graphics = family->kitty_graphics;
-        c.sixel = family->sixel;
-    }
-    // The markers: when they name one terminal, it is that one; two that
-    // disagree tell nothing.
-    const Marker* found = nullptr;
-    bool disagree = false;
-    bool generic = matches("xterm*", term) && !matches("xterm-kitty", term) && !matches("xterm-ghostty", term);
-    for (const Marker& m : markers) {
-        const char* value = env_value(envp, m.variable);
-        if (!value || (m.value && std::strcmp(value, m.value) != 0))
-            continue;
-        if (std::strcmp(m.terminal, "vte") == 0)
-            c.vte = true;
-        if (found && std::strcmp(found->terminal, m.terminal) != 0)
-            disagree = true;
-        found = found ? found : &m;
-    }
-    if (found && !disagree && (generic || term.find(found->terminal) != std::string::npos)) {
-        c.key_reports = found->key_reports;
-        c.kitty_graphics = found->kitty_graphics;
-        c.sixel = found->sixel;
-    }
+    if (family)
+        tell(c, family->key_reports, family->kitty_graphics, family->sixel);
+    c.vte = env_value(envp, "VTE_VERSION") != nullptr;
+    const bool generic = matches("xterm*", term) && !family_is_own(family);
+    if (const Marker* m = marker_in(envp); m && (generic || term.find(m->terminal) != std::string::npos))
+        tell(c, m->key_reports, m->kitty_graphics, m->sixel);
     // tmux answers for the terminal around it, and hands Shift+Ctrl+M on as
     // a plain carriage return.
     const char* program = env_value(envp, "TERM_PROGRAM");
     if (env_value(envp, "TMUX") || (program && std::strcmp(program, "tmux") == 0)) {
         c.tmux = true;
-        c.key_reports = Clue::no;
-        c.kitty_graphics = Clue::no;
-        c.sixel = Clue::ask;
+        tell(c, Clue::no, Clue::no, Clue::ask);
     }
     return c;
 }
