@@ -299,3 +299,59 @@ TEST(RoundTrip, DecodedDotsAreThePictureTurnedAsTheLayoutSays)
         EXPECT_EQ(expected_paper(p, s), decode(print(s, p), 5));
     }
 }
+
+#include <cstring>
+#include <iostream>
+
+#include "printer/band_kernels.h"
+
+// Each path of the band kernels (plain C++, SSE2, AVX2) on pictures wide and
+// tall enough for every vector loop, with ragged edges, 0x1A bytes and the
+// bitmap at several places in its cache line: the bytes of the plain path are
+// the picture as the layout says, and every other path the processor runs
+// gives those bytes.
+TEST(KernelPaths, EveryPathGivesTheBytesOfThePlainOne)
+{
+    const KernelPath widest = kernel_path();
+    struct Size {
+        size_t width, height;
+    } sizes[] = {{1032, 67}, {776, 130}, {1544, 33}, {520, 16}, {8, 40}};
+    for (const Size& size : sizes) {
+        Picture p = random_picture(size.width, size.height, unsigned(size.width + size.height));
+        for (size_t i = 0; i < p.bits.size(); i += 5) p.bits[i] = 0xE5;  // 0x1A once inked
+        for (size_t offset : {0, 17, 32}) {
+            std::vector<uint8_t> placed(p.bits.size() + 128);
+            uint8_t* bits = placed.data() + (64 - reinterpret_cast<uintptr_t>(placed.data()) % 64) % 64 + offset;
+            std::memcpy(bits, p.bits.data(), p.bits.size());
+            const MspPicture view{p.height, p.width / 8, bits};
+            auto bytes = [&](const PrintSettings& s) {
+                Bytes out;
+                PrinterStream stream;
+                stream.sink = [&out](const uint8_t* b, size_t n) {
+                    out.insert(out.end(), b, b + n);
+                    return true;
+                };
+                send_picture(s, view, stream);
+                EXPECT_TRUE(flush_stream(stream));
+                return out;
+            };
+            for (int which : {0, 1, 2})
+                for (bool single : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " offset " << offset
+                                                    << " layout " << which << " single " << single);
+                    const PrintSettings s = layout(which, single);
+                    ASSERT_TRUE(use_kernel_path(KernelPath::plain));
+                    const Bytes plain = bytes(s);
+                    EXPECT_EQ(expected_paper(p, s), decode(plain, 5));
+                    for (KernelPath path : {KernelPath::sse2, KernelPath::avx2}) {
+                        if (!use_kernel_path(path)) continue;
+                        EXPECT_EQ(plain, bytes(s)) << "path " << int(path);
+                    }
+                }
+        }
+    }
+    for (KernelPath path : {KernelPath::sse2, KernelPath::avx2})
+        if (static_cast<int>(path) > static_cast<int>(widest))
+            std::cout << "this processor cannot run kernel path " << int(path) << ": not checked\n";
+    use_kernel_path(widest);
+}
