@@ -18,7 +18,7 @@ command -v pbmtoepson >/dev/null || { echo "needs netpbm (pbmtoepson)"; exit 1; 
 work="$(mktemp -d --tmpdir="${BENCH_DIR:-$PWD}" .printer-bench.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
-PYTHONPATH="$PWD/bench" python3 - "$tasselin" "$work" <<'PY'
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$PWD/bench" python3 - "$tasselin" "$work" <<'PY'
 import os, statistics, subprocess, sys, time
 import bitmaps
 

@@ -33,7 +33,7 @@ cd "$work"
 . "$here/make_table.sh"
 make_table 20 3
 printf 'q\n' > quit.keys
-PYTHONPATH="$here" python3 -c '
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$here" python3 -c '
 import bitmaps
 rows = bitmaps.chart(640, 480, 640)
 bitmaps.write_msp("chart.msp", 640, 480, rows)
