@@ -12,7 +12,7 @@
 
 #include "chart/document/document.h"
 #include "chart/document/line_reader.h"
-#include "chart/document/reading_fixture.h"
+#include "chart/document/reading_testing.h"
 
 namespace {
 

@@ -21,10 +21,11 @@
 #include <vector>
 
 #include "chart/document/document.h"
+#include "chart/document/document_testing.h"
 #include "chart/document/line_reader.h"
 #include "chart/document/title_text.h"
 #include "chart/document/reader.h"
-#include "chart/document/reading_fixture.h"
+#include "chart/document/reading_testing.h"
 #include "platform/files/replace_file.h"
 #include "platform/files/scratch_folder_testing.h"
 
@@ -38,13 +39,6 @@ using D = ChartDocument;
 int16_t D::* const switches[] = {&D::threed, &D::xaxis, &D::yaxis, &D::xticks, &D::yticks, &D::xscale,
                                  &D::yscale, &D::xtitles, &D::mainxtitle, &D::ytitle, &D::maintitle,
                                  &D::floattitles, &D::key, &D::yonx, &D::xony, &D::mean};
-
-char* heap_text(const char* text)
-{
-    char* s = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-    std::strcpy(s, text);
-    return s;
-}
 
 void add_column(const char* title)
 {

@@ -8,7 +8,7 @@
 
 #include <gmock/gmock.h>
 
-#include "chart/screen/screen_test_support.h"
+#include "chart/screen/screen_testing.h"
 #include "chart/screen/fatal.h"
 #include "platform/monitor/monitors.h"
 
