@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "platform/files/replace_file.h"
 #include "printer/cli_info.h"
 #include "printer/options.h"
 #include "printer/print_msp.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     if (answer_program_info(argc, argv, tasselin_info, stdout))
         return std::fflush(stdout) == 0 ? 0 : 1;
+    report_oversized_writes();
     CommandLine line = parse_command_line(argc, argv);
     for (const std::string& option : line.ignored)
         std::fprintf(stderr, "tasselin: ignoring unknown option %s\n", option.c_str());

@@ -17,7 +17,7 @@ for group in "$@"; do
   case "$group" in
     --test) packages+=(libgtest-dev libgmock-dev xvfb xauth tmux python3 strace
                        xterm imagemagick libsixel-bin xdotool kitty libgl1-mesa-dri
-                       fonts-dejavu-core sakura mandoc man-db time netpbm lintian) ;;
+                       fonts-dejavu-core sakura mandoc man-db time netpbm lintian acl) ;;
     --bench) packages+=(libbenchmark-dev netpbm gnuplot-nox bc qalc hyperfine python3-scipy) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;
     *) echo "setup.sh: unknown group $group (--test, --bench or --fuzz)" >&2; exit 1 ;;

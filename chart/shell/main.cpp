@@ -20,6 +20,7 @@
 #include "chart/shell/menus.h"
 #include "chart/shell/saving.h"
 #include "chart/shell/show_chart.h"
+#include "platform/files/replace_file.h"
 #include "platform/graphics/graphics.h"
 
 namespace {
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
 {
     if (answer_program_info(argc, argv, peltrane_info, stdout))
         return std::fflush(stdout) == 0 ? 0 : 1;
+    report_oversized_writes();
     if (const char* refused = parse_command_line(argc, argv, line)) {
         std::fputs(refused, stderr);
         return 1;
