@@ -11,6 +11,7 @@
 #include "chart/screen/beep.h"
 #include "chart/screen/keys.h"
 #include "chart/screen/window.h"
+#include "platform/cli/visible_text.h"
 
 namespace {
 
@@ -133,8 +134,9 @@ int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length, int
         if (length > max_length)
             std::fprintf(stderr,
                          "peltrane: keystroke script line %d: the answer has %d characters, "
-                         "the prompt takes %d: cut to \"%.*s\"\n",
-                         script_line_number(), length, max_length, max_length, script_line);
+                         "the prompt takes %d: cut to \"%s\"\n",
+                         script_line_number(), length, max_length,
+                         visible_text(std::string_view(script_line, static_cast<size_t>(max_length))).c_str());
         const int kept = length < max_length ? length : max_length;
         std::memcpy(edit, script_line, static_cast<size_t>(kept));
         edit[kept] = '\0';
