@@ -85,7 +85,7 @@ void decode_utf8_answer(char* line)
     std::string text(line);
     if (is_ascii(text) || !is_utf8(text))
         return;
-    text = cp437_from_utf8(text);
+    text = cp437_from_utf8(text);   // one byte a character: never longer
     std::memcpy(line, text.c_str(), text.size() + 1);   // never longer
 }
 
