@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     if (line.script) {
         FILE* script = open_to_read(line.script, false);
         protect_script(fileno(script));
-        start_script(script);
+        start_script(script, line.script);
     }
     data_file_name = std::strcmp(line.data_file, "-") == 0 ? "" : line.data_file;
     FILE* data = open_to_read(line.data_file, true);
