@@ -160,6 +160,10 @@ bool keep_owner(int fd, const PendingFile& pending)
     return fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
+// True when a descriptor can be given a name through /proc/self/fd (needed
+// to link an unnamed file in without privileges).
+bool proc_links_work() { return access("/proc/self/fd", X_OK) == 0; }
+
 constexpr char access_acl[] = "system.posix_acl_access";
 
 bool is_acl(const char* attribute) { return std::strncmp(attribute, "system.posix_acl_", 17) == 0; }
@@ -174,9 +178,13 @@ bool keep_mode_and_attributes(int fd, const PendingFile& pending)
 {
     struct stat old;
     if (!old_file(pending, old)) return fchmod(fd, file_mode(pending)) == 0;
+    // The old file is named through the folder held open where that can be
+    // done, so no link swapped into the path since can lead elsewhere.
+    std::string old_path = pending.target;
+    if (proc_links_work()) old_path = "/proc/self/fd/" + std::to_string(pending.folder) + "/" + pending.name;
+    const char* path = old_path.c_str();
     // Without a list of its own the old file's mode says it all: a list the
     // folder's default gave the new file would change what it grants.
-    const char* path = pending.target.c_str();
     if (lgetxattr(path, access_acl, nullptr, 0) < 0 && fremovexattr(fd, access_acl) != 0 &&
         errno != ENODATA && errno != ENOTSUP)
         return false;
@@ -198,10 +206,11 @@ bool keep_mode_and_attributes(int fd, const PendingFile& pending)
 }
 
 // The temporary file of the save under way (a named one, or the name an
-// unnamed one takes for a moment before its rename), removed if INT, TERM or
-// HUP ends the program before it is renamed or abandoned. The name is kept
-// in a fixed buffer because the handler may use only async-signal-safe calls.
-const int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
+// unnamed one takes for a moment before its rename), removed if INT, TERM,
+// HUP or QUIT (which then still dumps its core) ends the program before it
+// is renamed or abandoned. The name is kept in a fixed buffer because the
+// handler may use only async-signal-safe calls.
+const int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int CLEANUP_SIGNALS = sizeof cleanup_signals / sizeof cleanup_signals[0];
 char armed_name[4096];
 volatile sig_atomic_t armed_folder = -1;
@@ -276,9 +285,6 @@ bool arm_temporary_name(const PendingFile& pending, std::string& name)
     return true;
 }
 
-// True when a descriptor can be given a name through /proc/self/fd (needed
-// to link an unnamed file in without privileges).
-bool proc_links_work() { return access("/proc/self/fd", X_OK) == 0; }
 
 bool unnamed_allowed = true;
 

@@ -27,9 +27,9 @@ struct PendingFile {
 // one at a time and held open, so a link planted after the check is not
 // followed either. A directory or device is never replaced, nor a file we
 // may not write (EACCES: its permission is kept, as for any other write).
-// Until the commit or the abandon, SIGINT, SIGTERM or SIGHUP first remove a
-// named temporary file, then take their earlier course; an unnamed one needs
-// nothing (not even after SIGKILL).
+// Until the commit or the abandon, SIGINT, SIGTERM, SIGHUP or SIGQUIT first
+// remove a named temporary file, then take their earlier course; an unnamed
+// one needs nothing (not even after SIGKILL).
 bool begin_replace(const char* target, PendingFile& pending);
 // Flushes, syncs, closes and gives the new file the target's name; false
 // (and the new file gone, the target untouched) when any of that fails. A

@@ -8,6 +8,7 @@
 #include <pwd.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -163,7 +164,7 @@ extern "C" void exit_with_code(int) { _exit(chained_exit_code); }
 TEST(ReplaceFile, SignalDuringSaveRemovesTheTemporaryFile)
 {
     allow_unnamed_files(false);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         for (bool own_handler : {false, true}) {
             SCOPED_TRACE(std::string(strsignal(sig)) + (own_handler ? ", own handler" : ""));
             TempDir dir;
@@ -172,6 +173,8 @@ TEST(ReplaceFile, SignalDuringSaveRemovesTheTemporaryFile)
             pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
+                const rlimit no_core{0, 0};
+                setrlimit(RLIMIT_CORE, &no_core);   // SIGQUIT's core is not wanted
                 chained_exit_code = 40 + sig;
                 signal(sig, own_handler ? exit_with_code : SIG_DFL);
                 PendingFile pending;
