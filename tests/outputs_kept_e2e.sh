@@ -6,6 +6,7 @@
 # not replaced. The parts that need root (a small tmpfs, another user) are
 # left out without it.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?set PELTRANE to the peltrane binary}" "${TASSELIN:?set TASSELIN to the tasselin binary}"
 peltrane=$(realpath "$PELTRANE")
 tasselin=$(realpath "$TASSELIN")
@@ -15,10 +16,6 @@ mounted=""
 trap '[ -n "$mounted" ] && umount "$mounted"; rm -rf "$work"' EXIT
 chmod 755 "$work"
 cd "$work"
-failures=0
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
 # expect STATUS TEXT COMMAND...: the status, and TEXT somewhere on standard error.
 expect() {
     local status="$1" text="$2"
@@ -107,8 +104,8 @@ fi
 # --- the rest needs root: a small disk, another user, attributes ------------------
 if [ "$(id -u)" != 0 ]; then
     echo "skipped: not root (full disk, permissions, access lists)"
-    [ "$failures" -eq 0 ]
-    exit
+    finish
+    exit 0
 fi
 
 mkdir small
@@ -163,4 +160,4 @@ else
     echo "skipped: no setfacl or no access lists here"
 fi
 
-[ "$failures" -eq 0 ]
+finish

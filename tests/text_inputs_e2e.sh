@@ -5,6 +5,7 @@
 # characters in a script is refused; no message writes a user's control
 # characters raw to the terminal.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?set PELTRANE to the peltrane binary}" "${TASSELIN:?set TASSELIN to the tasselin binary}"
 peltrane=$(realpath "$PELTRANE")
 tasselin=$(realpath "$TASSELIN")
@@ -12,10 +13,6 @@ unset DISPLAY WAYLAND_DISPLAY FG_DISPLAY
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
 # run STATUS COMMAND...: the status it ends with (within 20 seconds).
 run() {
     local status="$1"
@@ -65,4 +62,4 @@ check "tasselin: a picture name with escapes" \
 check "tasselin: an unknown option with escapes" \
     'run 1 "$tasselin" $'"'"'-\e[2J'"'"' && no_raw_controls'
 
-[ "$failures" -eq 0 ]
+finish
