@@ -199,7 +199,8 @@ bool keep_mode_and_attributes(int fd, const PendingFile& pending)
         std::vector<char> value(static_cast<size_t>(length > 0 ? length : 0) + 1);
         if (length >= 0) length = lgetxattr(path, name, value.data(), value.size() - 1);
         bool kept = length >= 0 && fsetxattr(fd, name, value.data(), static_cast<size_t>(length), 0) == 0;
-        if (!kept && (is_acl(name) || (errno != EPERM && errno != ENOTSUP && errno != ENODATA)))
+        const bool not_ours_to_set = errno == EPERM || errno == EACCES || errno == ENOTSUP || errno == ENODATA;
+        if (!kept && (is_acl(name) || !not_ours_to_set))
             return false;
     }
     return true;
