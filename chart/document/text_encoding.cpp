@@ -11,6 +11,13 @@ size_t character_length(const std::string& text, size_t i)
     return n == 0 ? 1 : n;
 }
 
+size_t squares_in(std::string_view text)
+{
+    size_t n = 0;
+    for (char c : text) n += static_cast<unsigned char>(c) == REPLACEMENT_CP437;
+    return n;
+}
+
 }  // namespace
 
 bool file_text_is_utf8(std::string_view text, bool byte_order_mark)
@@ -43,6 +50,24 @@ std::string KeptTextLookup::utf8_of(std::string_view drawn, std::string_view pla
                 used_[i] = true;
                 return kept_[i].original;
             }
+    const size_t squares = squares_in(drawn);
+    for (size_t i = 0; i < kept_.size(); ++i) {
+        const KeptText& k = kept_[i];
+        if (used_[i] || k.place != place || squares_in(k.drawn) != squares)
+            continue;
+        used_[i] = true;
+        std::string out;
+        size_t from = 0;   // where the next square's character is looked for in k
+        for (char c : drawn) {
+            if (static_cast<unsigned char>(c) != REPLACEMENT_CP437) {
+                out += utf8_of_document_text(std::string_view(&c, 1));
+                continue;
+            }
+            from = k.drawn.find(static_cast<char>(REPLACEMENT_CP437), from);
+            out += utf8_characters(k.original, from++, 1);
+        }
+        return out;
+    }
     return utf8_of_document_text(drawn);
 }
 

@@ -35,10 +35,12 @@ struct KeptText {
     std::string original;
 };
 
-// One save's look-up of kept texts: a text that is still as it was read
-// gives back its original, each kept text once: the one read for the same
-// place, else (the text has moved, as rows do) the first unused one drawn
-// alike.
+// One save's look-up of kept texts, each kept text used once: a text that
+// is still as it was read gives back its original (the one read for the same
+// place, else, as a row that moved, the first unused one drawn alike); a
+// text edited since, at the same place and with as many small squares as it
+// was read with, gives each square back the character it stood for, in
+// order, so an edit elsewhere in a title loses none of them.
 class KeptTextLookup {
 public:
     explicit KeptTextLookup(const std::vector<KeptText>& kept) : kept_(kept), used_(kept.size(), false) {}

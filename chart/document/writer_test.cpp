@@ -285,7 +285,8 @@ TEST(Writer, TextKeepsItsEncoding)
 
 // A UTF-8 file's characters that code page 437 lacks are drawn as the small
 // square but saved as they were, in every kind of title, each title its own
-// even when two are drawn alike; a title edited since is saved as drawn.
+// even when two are drawn alike; a title edited elsewhere keeps them, one
+// whose squares were added or taken away is saved as drawn.
 TEST(Writer, CharactersCodePage437LacksAreKept)
 {
     const std::string lines[] = {
@@ -309,10 +310,12 @@ TEST(Writer, CharactersCodePage437LacksAreKept)
     read_back(text);
     EXPECT_EQ(formatted(), text);
 
-    std::strcpy(doc.title[0], "Preis \xFE!");
+    std::strcpy(doc.title[0], "Preise \xFE!");
+    std::strcpy(doc.titlec, "\xFE down \xFE");
     const std::string edited = formatted();
-    EXPECT_NE(edited.find("TITLE:Preis \xE2\x96\xA0!\n"), std::string::npos) << edited;
+    EXPECT_NE(edited.find("TITLE:Preise \xE2\x82\xAC!\n"), std::string::npos) << edited;
     EXPECT_NE(edited.find("TITLE:Preis \xE2\x82\xB9\n"), std::string::npos) << edited;
+    EXPECT_NE(edited.find("TITLEC:\xE2\x96\xA0 down \xE2\x96\xA0\n"), std::string::npos) << edited;
 }
 
 // The widest row a document can hold, 100 of the longest values and an
