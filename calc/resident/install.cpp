@@ -54,7 +54,7 @@ std::string screen_after_help()
 {
     std::string screen = "\033[H\033[2J";
     std::string help = help_text(hot_key_name);
-    for (char c : locale_is_utf8() ? cp437_to_utf8(help) : help) {
+    for (char c : locale_is_utf8() ? utf8_from_cp437(help) : help) {
         if (c == '\n')
             screen += '\r';
         screen += c;
