@@ -3,7 +3,6 @@
 #include "chart/document/reader.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,7 +11,6 @@
 #include "chart/document/copy_text.h"
 #include "chart/document/document.h"
 #include "chart/document/line_reader.h"
-#include "chart/document/memory.h"
 #include "chart/document/number_scan.h"
 #include "chart/document/text_encoding.h"
 
@@ -20,7 +18,6 @@ namespace {
 
 constexpr int KEYWORD_CHARS = 80;
 constexpr const char* MALLOC_FAILED = "Out of memory (malloc failed)";
-constexpr const char* REALLOC_FAILED = "Out of memory (realloc failed)";
 
 struct Reading {
     bool header = true;                  // no data line yet
@@ -92,12 +89,7 @@ const char* add_titleg(Reading& r, const Keyword&, const char* value)
         copy_text(doc.titleg, sizeof doc.titleg, value);
         return nullptr;
     }
-    if (doc.table.ncols >= MAX_COLUMNS)
-        return TOO_MANY_COLUMNS;
-    char* title = nullptr;
-    set_owned_title(title, value);
-    doc.table.column_titles[doc.table.ncols++] = title;
-    return nullptr;
+    return append_column(value) ? nullptr : TOO_MANY_COLUMNS;
 }
 
 // " %f , %f , %d , %80[^\n]": x, y, rotation, then the text from its first
@@ -115,7 +107,7 @@ const char* read_float_title(Reading&, const Keyword&, const char* value)
     if (p == nullptr || *p == '\0')
         return "Syntax error in TITLEF";
     copy_text(t.text, TITLE_CHARS + 1, p);
-    return add_float_title(t) ? nullptr : REALLOC_FAILED;
+    return add_float_title(t) ? nullptr : TOO_MANY_FLOAT_TITLES;
 }
 
 const char* set_given(Reading& r, const Keyword& k, const char* value)
@@ -148,7 +140,7 @@ const char* set_setting(Reading&, const Keyword& k, const char* value)
 
 const char* append_pair(int16_t xcol, int16_t ycol, float z)
 {
-    return add_xy_pair(XyPair{xcol, ycol, z}) ? nullptr : REALLOC_FAILED;
+    return add_xy_pair(XyPair{xcol, ycol, z}) ? nullptr : TOO_MANY_XY_PAIRS;
 }
 
 // A column number of the file (from 1) as stored (from 0).
@@ -252,14 +244,12 @@ const Keyword* find_keyword(const char* line, const char** value)
 const char* add_row(Reading& r, char* line)
 {
     r.header = false;
-    DataTable& t = doc.table;
+    const DataTable& t = doc.table;
     if (t.nrows >= MAX_ROWS)
         return TOO_MANY_ROWS;
     if (t.ncols <= 0)
         return NO_COLUMN_TITLES;
-    auto* row = static_cast<float*>(allocate(static_cast<size_t>(t.ncols) * sizeof(float)));
-    for (int i = 0; i < t.ncols; ++i)
-        row[i] = MISSING_VALUE;
+    float cells[MAX_COLUMNS];
 
     const char* title = nullptr;
     if (char* colon = std::strchr(line, ':')) {
@@ -268,30 +258,20 @@ const char* add_row(Reading& r, char* line)
     }
 
     char* field = line;
-    for (int i = 0;; ++i) {
+    int count = 0;
+    for (;;) {
         char* comma = std::strchr(field, ',');
         if (comma != nullptr)
             *comma = '\0';
-        if (i >= t.ncols) {
-            std::free(row);
+        if (count >= t.ncols)
             return "Too many values in a row";
-        }
-        scan_float(field, &row[i]);
+        cells[count] = MISSING_VALUE;
+        scan_float(field, &cells[count++]);
         if (comma == nullptr)
             break;
         field = comma + 1;
     }
-
-    if (t.nrows < MAX_ROW_TITLES) {
-        char*& slot = t.row_titles[t.nrows];
-        if (title != nullptr) {
-            set_owned_title(slot, title);
-        } else {
-            std::free(slot);
-            slot = nullptr;
-        }
-    }
-    t.rows[t.nrows++] = row;
+    append_row(cells, count, title);
     return nullptr;
 }
 
@@ -299,10 +279,12 @@ struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
 
+}  // namespace
+
 // The whole text of the file as code page 437 bytes: a UTF-8 byte-order mark
 // at its start is skipped, and a text that is valid UTF-8 is decoded (plain
 // ASCII reads the same either way). Notes in doc how the file held it.
-std::string file_text(FILE* file)
+std::string read_document_text(FILE* file)
 {
     std::string text;
     char buffer[65536];
@@ -318,31 +300,18 @@ std::string file_text(FILE* file)
     return text;
 }
 
-void reset_for_reading()
-{
-    doc.title[0][0] = doc.title[1][0] = '\0';
-    doc.titlec[0] = doc.titlev[0] = doc.titleg[0] = '\0';
-    doc.nfloat_titles = 0;
-    doc.table.nrows = 0;
-    doc.table.ncols = 0;
-    doc.layout = LAYOUT_NOT_SET;
-    doc.chart_kind = KIND_NOT_SET;
-}
-
-}  // namespace
-
 const char* parse_data_file(FILE* file, GivenValues& given, int* error_line)
 {
     int unused_line = 0;
     int& stopped_at = error_line ? *error_line : unused_line;
     stopped_at = 0;
     CLocaleScope c_locale;
-    reset_for_reading();
+    clear_for_reading();
     Reading r;
     r.given = GivenValues{MISSING_VALUE, MISSING_VALUE, MISSING_VALUE,
                           MISSING_VALUE, MISSING_VALUE, MISSING_VALUE};
 
-    std::string text = file_text(file);
+    std::string text = read_document_text(file);
     std::unique_ptr<FILE, FileCloser> lines(
         text.empty() ? nullptr : fmemopen(text.data(), text.size(), "r"));
     if (!text.empty() && !lines)
@@ -359,9 +328,7 @@ const char* parse_data_file(FILE* file, GivenValues& given, int* error_line)
     }
     stopped_at = line.lines_read;   // what goes wrong now is at the end of the file
 
-    if (doc.layout == LAYOUT_XY && doc.npairs == 0)
-        if (const char* message = append_pair(0, 1, -1.0f))
-            return message;
+    give_default_xy_pair();
     if (doc.layout == LAYOUT_NOT_SET)
         doc.layout = LAYOUT_GRC;
     if (doc.chart_kind == KIND_NOT_SET)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // The ranges and increments the file gave (MINX, MAXX, MINY, MAXY, XINC,
 // YINC); MISSING_VALUE for each one it did not give.
@@ -16,6 +17,12 @@ struct GivenValues {
 // error_line, when given, receives the line of the file where the error
 // stood (0 when the file was read).
 const char* parse_data_file(FILE* file, GivenValues& given, int* error_line = nullptr);
+
+// The whole text of a file as the document keeps its text, for every reader
+// of documents (data files and tables alike); notes in doc how the file held
+// its text (UTF-8 or not, a byte-order mark), so that a save writes it back
+// the same way.
+std::string read_document_text(FILE* file);
 
 // The reader's messages for the limits of the table.
 constexpr const char* TOO_MANY_COLUMNS = "More than 100 columns";

@@ -507,7 +507,7 @@ TEST(Reader, BinaryFiles)
                                  "3 TITLEs", "TITLEV in the wrong place!", "2 TITLEVs", "TITLEC in the wrong place!",
                                  "2 TITLECs", "Syntax error in TITLEF", "TITLEG in the wrong place!",
                                  "Too many values in a row", NO_COLUMN_TITLES,
-                                 "Out of memory (realloc failed)", TOO_MANY_COLUMNS, TOO_MANY_ROWS};
+                                 TOO_MANY_FLOAT_TITLES, TOO_MANY_XY_PAIRS, TOO_MANY_COLUMNS, TOO_MANY_ROWS};
     std::mt19937 random(12345);
     for (int round = 0; round < 200; ++round) {
         std::string text(random() % 3000, '\0');

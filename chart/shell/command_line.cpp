@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 
 #include "chart/document/document.h"
@@ -110,6 +111,18 @@ const char* glued_value(const ValueOption& option, const char* word, bool& separ
 }
 
 }  // namespace
+
+const char* const* command_line_options()
+{
+    constexpr size_t count = std::size(value_options) + std::size(flag_options);
+    static const char* names[count + 1] = {};
+    if (names[0] == nullptr) {
+        size_t n = 0;
+        for (const ValueOption& o : value_options) names[n++] = o.name;
+        for (const FlagOption& f : flag_options) names[n++] = f.name;
+    }
+    return names;
+}
 
 const char* parse_command_line(int argc, const char* const* argv, CommandLine& line)
 {

@@ -21,3 +21,7 @@ struct CommandLine {
 // lone "-" is a word. Returns null when the line was read, else the message
 // for standard error (one line, with its newline) and line is not to be used.
 const char* parse_command_line(int argc, const char* const* argv, CommandLine& line);
+
+// The name of every option the parser takes ("-o", "--kind", ...), in the
+// order of its tables, then a null.
+const char* const* command_line_options();

@@ -57,8 +57,7 @@ void apply_chart_options()
 {
     if (line.layout >= 0) {
         doc.layout = line.layout;
-        if (doc.layout == LAYOUT_XY && doc.npairs == 0)
-            add_xy_pair(XyPair{0, 1, -1.0f});   // columns 1 and 2, as a file with no DATATYPE
+        give_default_xy_pair();
         build_series();
         show_chart();
     }
