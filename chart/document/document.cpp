@@ -39,7 +39,10 @@ bool append_column(const char* title)
     if (t.ncols >= MAX_COLUMNS)
         return false;
     char*& slot = t.column_titles[t.ncols];
-    set_owned_title(slot, title);
+    if (title != nullptr)
+        set_owned_title(slot, title);
+    else
+        clear_title(slot);
     ++t.ncols;
     return true;
 }
@@ -143,6 +146,15 @@ void give_default_xy_pair()
 {
     if (doc.layout == LAYOUT_XY && doc.npairs == 0)
         add_xy_pair(XyPair{0, 1, -1.0f});
+}
+
+void settle_layout_and_kind()
+{
+    give_default_xy_pair();
+    if (doc.layout == LAYOUT_NOT_SET)
+        doc.layout = LAYOUT_GRC;
+    if (doc.chart_kind == KIND_NOT_SET)
+        doc.chart_kind = KIND_BAR;
 }
 
 void exchange_rows_and_columns()

@@ -105,7 +105,8 @@ constexpr const char* TOO_MANY_XY_PAIRS = "More than 32767 XY pairs (DATATYPE:XY
 // counts, the layout and kind (not set). Switches and settings stay.
 void clear_for_reading();
 
-// Appends a data column titled title (at most TITLE_CHARS characters kept).
+// Appends a data column titled title (at most TITLE_CHARS characters kept;
+// null: no title).
 // False, with nothing added, when the table holds MAX_COLUMNS columns.
 bool append_column(const char* title);
 // Appends a row of ncols cells: the first count of values (count at most
@@ -135,6 +136,9 @@ void clear_xy_pairs();
 // of columns 1 and 2 (no third value) when the layout is XY and there is
 // none.
 void give_default_xy_pair();
+// The end of every reading: the default pair given, a layout still not set
+// becomes GRC and a kind still not set the vertical bar chart.
+void settle_layout_and_kind();
 
 // X: rows and columns change places in the layout (in XY, each pair's x and
 // y columns do, its third value kept). Touches nothing else.

@@ -328,11 +328,7 @@ const char* parse_data_file(FILE* file, GivenValues& given, int* error_line)
     }
     stopped_at = line.lines_read;   // what goes wrong now is at the end of the file
 
-    give_default_xy_pair();
-    if (doc.layout == LAYOUT_NOT_SET)
-        doc.layout = LAYOUT_GRC;
-    if (doc.chart_kind == KIND_NOT_SET)
-        doc.chart_kind = KIND_BAR;
+    settle_layout_and_kind();
     given = r.given;
     stopped_at = 0;
     return nullptr;

@@ -72,20 +72,20 @@ bool append_row(std::string& text, int r)
     return fits;
 }
 
+}  // namespace
+
 // The document's code page 437 text as the file held it: UTF-8, or the
 // bytes themselves for a file that was not UTF-8. Those bytes go out as they
 // are unless they happen to be valid UTF-8 (with some above ASCII): read
 // back, such a file would be taken as UTF-8 and change, so it is written as
 // UTF-8 instead.
-void encode_text(std::string& text)
+void encode_document_text(std::string& text)
 {
     if (!is_ascii(text) && (doc.utf8_text || is_utf8(text)))
         text = utf8_from_cp437(text);
     if (doc.byte_order_mark)
         text.insert(0, "\xEF\xBB\xBF");
 }
-
-}  // namespace
 
 bool format_data_file(std::string& text)
 {
@@ -138,7 +138,7 @@ bool format_data_file(std::string& text)
            on_off(doc.maintitle), on_off(doc.mainxtitle), on_off(doc.xtitles), on_off(doc.ytitle),
            on_off(doc.floattitles));
     append(text, "THREED:%s\n", on_off(doc.threed));
-    encode_text(text);
+    encode_document_text(text);
     return true;
 }
 

@@ -10,6 +10,10 @@
 // can make, so this is a safeguard).
 int write_data_file(const char* name);
 
+// The document's code page 437 text as the file it was read from held its
+// text (UTF-8 or not, a byte-order mark), for every writer of documents.
+void encode_document_text(std::string& text);
+
 // The text write_data_file saves; false, with text incomplete, when a data
 // line would be too long to read back.
 bool format_data_file(std::string& text);

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <strings.h>
 
+#include "chart/document/csv_reader.h"
 #include "chart/document/document.h"
 #include "platform/graphics/graphics.h"
 
@@ -69,6 +70,17 @@ const char* take_layout(const char* value, CommandLine& line)
     return nullptr;
 }
 
+const Named inputs[] = {{"data", FORMAT_DATA_FILE}, {"csv", FORMAT_CSV}, {"tsv", FORMAT_TSV}};
+
+const char* take_input(const char* value, CommandLine& line)
+{
+    int16_t format = 0;
+    if (!find_named(inputs, value, format))
+        return refuse("peltrane: --input=%s: the input is csv, tsv or data\n", value);
+    line.input = format;
+    return nullptr;
+}
+
 const char* take_display(const char* value, CommandLine& line)
 {
     if (!find_display_mode(value))
@@ -89,6 +101,7 @@ const ValueOption value_options[] = {
     {"--kind", take_kind},
     {"--layout", take_layout},
     {"--display", take_display},
+    {"--input", take_input},
 };
 
 struct FlagOption {

@@ -1,5 +1,6 @@
 // Entry point of the chart program:
-// peltrane [-o FILE] [--kind=K] [--layout=L] [--3d | --no-3d] [--display=MODE] [DATAFILE [SCRIPT]].
+// peltrane [-o FILE] [--kind=K] [--layout=L] [--3d | --no-3d] [--display=MODE]
+// [--input=csv|tsv|data] [DATAFILE [SCRIPT]].
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -105,7 +106,9 @@ int main(int argc, char** argv)
     FILE* data = open_to_read(line.data_file, true);
 
     start_display();
-    load_chart(data, data == stdin ? "(standard input)" : line.data_file);
+    const TableFormat format =
+        line.input >= 0 ? static_cast<TableFormat>(line.input) : format_of_name(line.data_file);
+    load_chart(data, data == stdin ? "(standard input)" : line.data_file, format);
     if (data != stdin)
         std::fclose(data);
     apply_chart_options();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chart/document/csv_writer.h"
 #include "chart/document/writer.h"
 #include "chart/export/save_msp.h"
 #include "chart/export/save_png.h"
@@ -44,5 +45,7 @@ bool save_picture(const char* name, bool to_stdout)
 bool save_document(const char* name)
 {
     errno = 0;
-    return report(write_data_file(name) != 0, name, "the document could not be written");
+    const TableFormat format = format_of_name(name);
+    const int written = format == FORMAT_DATA_FILE ? write_data_file(name) : write_table_file(name, format);
+    return report(written != 0, name, "the document could not be written");
 }

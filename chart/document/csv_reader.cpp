@@ -1,0 +1,293 @@
+// The table reader: the scanner's fields sorted into header, row titles and
+// values, and put into the document by its own operations.
+#include "chart/document/csv_reader.h"
+
+#include <strings.h>
+
+#include <charconv>
+#include <cmath>
+#include <cfloat>
+#include <cstdlib>
+#include <cstring>
+
+#include "chart/document/copy_text.h"
+#include "chart/document/csv_scanner.h"
+#include "chart/document/document.h"
+#include "chart/document/reader.h"
+#include "chart/document/text_encoding.h"
+
+namespace {
+
+enum CellKind { BLANK, NUMBER, NOT_A_NUMBER, OUT_OF_RANGE };
+
+// A number fits in this many characters; a longer field is text.
+constexpr size_t NUMBER_CHARS = 63;
+// An error quotes at most this many characters of the field.
+constexpr size_t QUOTED_CHARS = 40;
+
+struct Table {
+    std::string text;
+    CsvScan scan;
+    bool decimal_comma = false;
+
+    const CsvField& field(const CsvRecord& r, uint32_t i) const { return scan.fields[r.first + i]; }
+    const char* begin(const CsvField& f) const { return text.data() + f.begin; }
+    size_t length(const CsvField& f) const { return f.end - f.begin; }
+};
+
+bool is_blank_char(char c) { return c == ' ' || c == '\t'; }
+
+// The cell as a number: blanks around it are allowed, a plus sign, and with
+// decimal_comma one comma for the decimal point.
+CellKind read_cell(const Table& t, const CsvField& f, float* value)
+{
+    const char* p = t.begin(f);
+    const char* end = p + t.length(f);
+    while (p < end && is_blank_char(*p)) ++p;
+    while (end > p && is_blank_char(end[-1])) --end;
+    if (p == end)
+        return f.quoted ? NOT_A_NUMBER : BLANK;
+    if (static_cast<size_t>(end - p) > NUMBER_CHARS)
+        return NOT_A_NUMBER;
+    char number[NUMBER_CHARS + 1];
+    size_t n = 0;
+    if (*p == '+' && end - p > 1 && p[1] != '-') ++p;
+    bool has_point = std::memchr(p, '.', static_cast<size_t>(end - p)) != nullptr;
+    int commas = 0;
+    for (; p < end; ++p) {
+        char c = *p;
+        if (c == ',' && t.decimal_comma && !has_point && commas++ == 0)
+            c = '.';
+        number[n++] = c;
+    }
+    number[n] = '\0';
+    float v = 0;
+    std::from_chars_result r = std::from_chars(number, number + n, v);
+    if (r.ptr != number + n || n == 0)
+        return NOT_A_NUMBER;
+    if (r.ec == std::errc::result_out_of_range) {
+        double d = std::strtod(number, nullptr);   // below the float range: as near as a float gets
+        if (!(std::fabs(d) <= FLT_MAX))
+            return OUT_OF_RANGE;
+        v = static_cast<float>(d);
+    } else if (r.ec != std::errc{} || !std::isfinite(v)) {
+        return NOT_A_NUMBER;
+    }
+    *value = v;
+    return NUMBER;
+}
+
+// A cell that can only be a title: quoted, or neither blank nor a number.
+bool is_text(const Table& t, const CsvField& f)
+{
+    float v;
+    return f.quoted || read_cell(t, f, &v) == NOT_A_NUMBER;
+}
+
+bool is_blank(const Table& t, const CsvField& f)
+{
+    float v;
+    return !f.quoted && read_cell(t, f, &v) == BLANK;
+}
+
+// The field for a message: quoted, cut, in the file's own encoding.
+std::string quoted(const Table& t, const CsvField& f)
+{
+    std::string text(t.begin(f), std::min(t.length(f), QUOTED_CHARS));
+    if (doc.utf8_text) text = utf8_from_cp437(text);
+    if (t.length(f) > QUOTED_CHARS) text += "...";
+    return "\"" + text + "\"";
+}
+
+struct Reader {
+    Table& t;
+    TableReading& out;
+    bool warned_row_titles = false;
+
+    bool fail(int line, int field, std::string message)
+    {
+        out.error = TableNote{line, field, std::move(message)};
+        return false;
+    }
+    void warn(int line, int field, std::string message)
+    {
+        out.warnings.push_back(TableNote{line, field, std::move(message)});
+    }
+
+    // The field as a title: each line end inside it becomes a blank (a title
+    // is one line), at most TITLE_CHARS characters, a warning when cut.
+    std::string title(const CsvField& f, int field_number)
+    {
+        std::string s;
+        s.reserve(t.length(f));
+        const char* p = t.begin(f);
+        for (size_t i = 0; i < t.length(f); ++i) {
+            char c = p[i];
+            if (c == '\r' && i + 1 < t.length(f) && p[i + 1] == '\n') continue;
+            s += c == '\r' || c == '\n' ? ' ' : c;
+        }
+        if (s.size() > static_cast<size_t>(TITLE_CHARS)) {
+            s.resize(TITLE_CHARS);
+            warn(f.line, field_number, "title cut to " + std::to_string(TITLE_CHARS) + " characters");
+        }
+        return s;
+    }
+
+    bool too_many_columns(int line, int field)
+    {
+        return fail(line, field,
+                    "more than " + std::to_string(MAX_COLUMNS) + " columns of values, the most a chart holds");
+    }
+
+    bool read_header(const CsvRecord& h, uint32_t title_column, uint32_t count)
+    {
+        if (h.extra_field != 0)
+            return too_many_columns(h.line, h.extra_field);
+        if (title_column) {
+            std::string heading = title(t.field(h, 0), 1);
+            copy_text(doc.titleg, sizeof doc.titleg, heading.c_str());
+        }
+        for (uint32_t i = title_column; i < count; ++i) {
+            if (!append_column(title(t.field(h, i), static_cast<int>(i) + 1).c_str()))
+                return too_many_columns(t.field(h, i).line, static_cast<int>(i) + 1);
+        }
+        return true;
+    }
+
+    bool read_row(const CsvRecord& r, uint32_t title_column, int row_index)
+    {
+        float cells[MAX_COLUMNS];
+        const uint32_t ncols = static_cast<uint32_t>(doc.table.ncols);
+        for (uint32_t i = 0; i < r.count; ++i) {
+            const CsvField& f = t.field(r, i);
+            const int number = static_cast<int>(i) + 1;
+            if (i < title_column) continue;
+            const uint32_t column = i - title_column;
+            if (column >= ncols) {
+                if (!is_blank(t, f))
+                    return fail(f.line, number, "more values than the header has columns (" +
+                                                    std::to_string(ncols) + ")");
+                continue;
+            }
+            cells[column] = MISSING_VALUE;
+            switch (read_cell(t, f, &cells[column])) {
+            case NUMBER:
+            case BLANK:
+                break;
+            case NOT_A_NUMBER:
+                return fail(f.line, number, "not a number: " + quoted(t, f));
+            case OUT_OF_RANGE:
+                return fail(f.line, number, "a number beyond the range of a chart: " + quoted(t, f));
+            }
+        }
+        if (r.extra_field != 0)
+            return fail(r.line, r.extra_field, "more values than the header has columns (" +
+                                                   std::to_string(ncols) + ")");
+        const uint32_t filled = r.count > title_column ? std::min(r.count - title_column, ncols) : 0;
+        std::string row_title;
+        const bool titled = title_column && !is_blank(t, t.field(r, 0));
+        if (titled) {
+            row_title = title(t.field(r, 0), 1);
+            if (row_index >= MAX_ROW_TITLES && !warned_row_titles) {
+                warned_row_titles = true;
+                warn(r.line, 1, "rows after the " + std::to_string(MAX_ROW_TITLES) +
+                                    "th keep no title, the most a chart holds");
+            }
+        }
+        append_row(cells, static_cast<int>(filled), titled ? row_title.c_str() : nullptr);
+        return true;
+    }
+
+    bool read()
+    {
+        const std::vector<CsvRecord>& records = t.scan.records;
+        if (records.empty())
+            return true;
+        const CsvRecord& first = records[0];
+        bool header = false;
+        for (uint32_t i = 0; i < first.count && !header; ++i)
+            header = is_text(t, t.field(first, i));
+        const size_t first_row = header ? 1 : 0;
+        const size_t nrows = records.size() - first_row;
+        if (nrows > static_cast<size_t>(MAX_ROWS))
+            return fail(records[first_row + MAX_ROWS].line, 1,
+                        "more than " + std::to_string(MAX_ROWS) + " rows, the most a chart holds");
+
+        // The first column holds titles when a row has a text there, or when
+        // no row has a number there.
+        bool any_text = false, any_number = false;
+        for (size_t r = first_row; r < records.size() && !any_text; ++r) {
+            const CsvField& f = t.field(records[r], 0);
+            any_text = is_text(t, f);
+            any_number = any_number || !is_blank(t, f);
+        }
+        const uint32_t title_column = any_text || !any_number ? 1 : 0;
+
+        // Columns: the header's (without its blank cells at the end), else as
+        // many as the widest row fills.
+        uint32_t width = 0;
+        if (header) {
+            width = first.count;
+            while (width > title_column && is_blank(t, t.field(first, width - 1))) --width;
+        } else {
+            for (const CsvRecord& r : records) {
+                if (r.extra_field != 0)
+                    return too_many_columns(r.line, r.extra_field);
+                uint32_t filled = r.count;
+                while (filled > title_column && is_blank(t, t.field(r, filled - 1))) --filled;
+                width = std::max(width, filled);
+            }
+        }
+        if (width <= title_column && nrows > 0)
+            return fail(records[first_row].line, 1, "no column of values in the table");
+        if (width > title_column + MAX_COLUMNS)
+            return too_many_columns(first.line, static_cast<int>(title_column + MAX_COLUMNS) + 1);
+
+        if (header) {
+            if (!read_header(first, title_column, width))
+                return false;
+        } else {
+            for (uint32_t i = title_column; i < width; ++i)
+                append_column(nullptr);
+        }
+        for (size_t r = first_row; r < records.size(); ++r)
+            if (!read_row(records[r], title_column, static_cast<int>(r - first_row)))
+                return false;
+        return true;
+    }
+};
+
+bool ends_with(const char* name, const char* suffix)
+{
+    size_t n = std::strlen(name), m = std::strlen(suffix);
+    return n > m && strcasecmp(name + n - m, suffix) == 0;
+}
+
+}  // namespace
+
+TableFormat format_of_name(const char* name)
+{
+    if (ends_with(name, ".csv")) return FORMAT_CSV;
+    if (ends_with(name, ".tsv")) return FORMAT_TSV;
+    return FORMAT_DATA_FILE;
+}
+
+TableReading parse_table_file(FILE* file, TableFormat format)
+{
+    TableReading out;
+    clear_for_reading();
+    Table t;
+    t.text = read_document_text(file);
+    const char sep = format == FORMAT_TSV ? '\t' : guess_separator(t.text);
+    t.decimal_comma = sep != ',';
+    scan_csv(t.text, sep, static_cast<size_t>(MAX_ROWS) + 1, t.scan);
+    if (t.scan.error) {
+        out.error = TableNote{t.scan.error_line, t.scan.error_field, t.scan.error};
+        return out;
+    }
+    Reader reader{t, out};
+    out.read = reader.read();
+    if (out.read)
+        settle_layout_and_kind();
+    return out;
+}

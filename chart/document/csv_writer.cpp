@@ -1,0 +1,89 @@
+// The table writer: the header, the row titles and the values, quoted where
+// the reader would otherwise take them for something else.
+#include "chart/document/csv_writer.h"
+
+#include <cstring>
+
+#include "chart/document/document.h"
+#include "chart/document/number_format.h"
+#include "chart/document/writer.h"
+#include "platform/files/replace_file.h"
+
+namespace {
+
+// A title goes in quotes when the reader would not read it back as this
+// text unquoted: empty or blank, holding a separator, a quote or a line end, or
+// beginning like a number.
+void append_title(std::string& text, const char* title, char sep)
+{
+    const char* first = title;
+    while (*first == ' ' || *first == '\t') ++first;
+    const bool quote = *first == '\0' || std::strchr("0123456789+-.,", *first) != nullptr ||
+                       std::strpbrk(title, "\"\r\n") != nullptr || std::strchr(title, sep) != nullptr;
+    if (!quote) {
+        text += title;
+        return;
+    }
+    text += '"';
+    for (const char* p = title; *p != '\0'; ++p) {
+        if (*p == '"') text += '"';
+        text += *p;
+    }
+    text += '"';
+}
+
+// The row titles get a column of their own unless the first column of
+// values could stand first: a number in every row (else the reader would
+// take that column for titles), and no title to keep.
+bool needs_title_column()
+{
+    const DataTable& t = doc.table;
+    if (doc.titleg[0] != '\0' || t.nrows == 0 || t.ncols == 0)
+        return true;
+    for (int r = 0; r < t.nrows; ++r) {
+        if (is_missing(t.rows[r][0])) return true;
+        if (r < MAX_ROW_TITLES && t.row_titles[r] != nullptr) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void format_table(std::string& text, TableFormat format)
+{
+    const char sep = format == FORMAT_TSV ? '\t' : ',';
+    const DataTable& t = doc.table;
+    const bool title_column = needs_title_column();
+    text.clear();
+    text.reserve(static_cast<size_t>(t.nrows) * static_cast<size_t>(t.ncols + 1) * 8);
+
+    if (title_column) append_title(text, doc.titleg, sep);
+    for (int c = 0; c < t.ncols; ++c) {
+        if (c > 0 || title_column) text += sep;
+        const char* title = t.column_titles[c];
+        append_title(text, title != nullptr ? title : "", sep);
+    }
+    text += '\n';
+    for (int r = 0; r < t.nrows; ++r) {
+        if (title_column) {
+            const char* title = r < MAX_ROW_TITLES ? t.row_titles[r] : nullptr;
+            if (title != nullptr) append_title(text, title, sep);
+        }
+        for (int c = 0; c < t.ncols; ++c) {
+            if (c > 0 || title_column) text += sep;
+            const float v = t.rows[r][c];
+            if (is_missing(v)) continue;
+            char cell[VALUE_TEXT_SIZE];
+            text.append(cell, static_cast<size_t>(format_value(cell, v)));
+        }
+        text += '\n';
+    }
+    encode_document_text(text);
+}
+
+int write_table_file(const char* name, TableFormat format)
+{
+    std::string text;
+    format_table(text, format);
+    return replace_file(name, text.data(), text.size());
+}
