@@ -38,7 +38,9 @@ struct Table {
 bool is_blank_char(char c) { return c == ' ' || c == '\t'; }
 
 // The cell as a number: blanks around it are allowed, a plus sign, and with
-// decimal_comma one comma for the decimal point.
+// decimal_comma one comma for the decimal point. A cell of nothing, quoted
+// or not, is BLANK (writers that quote every field write a missing value
+// as "").
 CellKind read_cell(const Table& t, const CsvField& f, float* value)
 {
     const char* p = t.begin(f);
@@ -46,7 +48,7 @@ CellKind read_cell(const Table& t, const CsvField& f, float* value)
     while (p < end && is_blank_char(*p)) ++p;
     while (end > p && is_blank_char(end[-1])) --end;
     if (p == end)
-        return f.quoted ? NOT_A_NUMBER : BLANK;
+        return BLANK;
     if (static_cast<size_t>(end - p) > NUMBER_CHARS)
         return NOT_A_NUMBER;
     char number[NUMBER_CHARS + 1];
@@ -163,8 +165,9 @@ struct Reader {
             const int number = static_cast<int>(i) + 1;
             if (i < title_column) continue;
             const uint32_t column = i - title_column;
+            float unused;
             if (column >= ncols) {
-                if (!is_blank(t, f))
+                if (read_cell(t, f, &unused) != BLANK)
                     return fail(f.line, number, "more values than the header has columns (" +
                                                     std::to_string(ncols) + ")");
                 continue;
@@ -235,6 +238,8 @@ struct Reader {
                     return too_many_columns(r.line, r.extra_field);
                 uint32_t filled = r.count;
                 while (filled > title_column && is_blank(t, t.field(r, filled - 1))) --filled;
+                if (filled > title_column + MAX_COLUMNS)
+                    return too_many_columns(r.line, static_cast<int>(title_column + MAX_COLUMNS) + 1);
                 width = std::max(width, filled);
             }
         }

@@ -12,14 +12,15 @@
 namespace {
 
 // A title goes in quotes when the reader would not read it back as this
-// text unquoted: empty or blank, holding a separator, a quote or a line end, or
-// beginning like a number.
-void append_title(std::string& text, const char* title, char sep)
+// text unquoted: empty or blank, holding a quote, a line end or any of the
+// separators the reader guesses from (outside quotes they would sway its
+// guess), or beginning like a number.
+void append_title(std::string& text, const char* title)
 {
     const char* first = title;
     while (*first == ' ' || *first == '\t') ++first;
     const bool quote = *first == '\0' || std::strchr("0123456789+-.,", *first) != nullptr ||
-                       std::strpbrk(title, "\"\r\n") != nullptr || std::strchr(title, sep) != nullptr;
+                       std::strpbrk(title, "\"\r\n,;\t") != nullptr;
     if (!quote) {
         text += title;
         return;
@@ -57,17 +58,17 @@ void format_table(std::string& text, TableFormat format)
     text.clear();
     text.reserve(static_cast<size_t>(t.nrows) * static_cast<size_t>(t.ncols + 1) * 8);
 
-    if (title_column) append_title(text, doc.titleg, sep);
+    if (title_column) append_title(text, doc.titleg);
     for (int c = 0; c < t.ncols; ++c) {
         if (c > 0 || title_column) text += sep;
         const char* title = t.column_titles[c];
-        append_title(text, title != nullptr ? title : "", sep);
+        append_title(text, title != nullptr ? title : "");
     }
     text += '\n';
     for (int r = 0; r < t.nrows; ++r) {
         if (title_column) {
             const char* title = r < MAX_ROW_TITLES ? t.row_titles[r] : nullptr;
-            if (title != nullptr) append_title(text, title, sep);
+            if (title != nullptr) append_title(text, title);
         }
         for (int c = 0; c < t.ncols; ++c) {
             if (c > 0 || title_column) text += sep;
