@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "chart/document/c_locale.h"
 #include "chart/document/copy_text.h"
 #include "chart/document/csv_scanner.h"
 #include "chart/document/document.h"
@@ -52,23 +53,24 @@ CellKind read_cell(const Table& t, const CsvField& f, float* value)
         return BLANK;
     if (static_cast<size_t>(end - p) > NUMBER_CHARS)
         return NOT_A_NUMBER;
-    char number[NUMBER_CHARS + 1];
-    size_t n = 0;
     if (*p == '+' && end - p > 1 && p[1] != '-') ++p;
-    bool has_point = std::memchr(p, '.', static_cast<size_t>(end - p)) != nullptr;
-    int commas = 0;
-    for (; p < end; ++p) {
-        char c = *p;
-        if (c == ',' && t.decimal_comma && !has_point && commas++ == 0)
-            c = '.';
-        number[n++] = c;
+    // A copy only where a decimal comma becomes the point.
+    char number[NUMBER_CHARS + 1];
+    const size_t n = static_cast<size_t>(end - p);
+    const char* comma = t.decimal_comma ? static_cast<const char*>(std::memchr(p, ',', n)) : nullptr;
+    if (comma != nullptr && std::memchr(p, '.', n) == nullptr) {
+        std::memcpy(number, p, n);
+        number[comma - p] = '.';
+        p = number;
+        end = number + n;
     }
-    number[n] = '\0';
     float v = 0;
-    std::from_chars_result r = std::from_chars(number, number + n, v);
-    if (r.ptr != number + n || n == 0)
+    std::from_chars_result r = std::from_chars(p, end, v);
+    if (r.ptr != end)
         return NOT_A_NUMBER;
     if (r.ec == std::errc::result_out_of_range) {
+        std::memmove(number, p, n);
+        number[n] = '\0';
         double d = std::strtod(number, nullptr);   // below the float range: as near as a float gets
         if (!(std::fabs(d) <= FLT_MAX))
             return OUT_OF_RANGE;
@@ -281,6 +283,7 @@ TableFormat format_of_name(const char* name)
 TableReading parse_table_file(FILE* file, TableFormat format)
 {
     TableReading out;
+    CLocaleScope c_locale;                // strtod reads a decimal point in any locale
     clear_for_reading();
     Table t;
     t.text = read_document_text(file);

@@ -58,100 +58,137 @@ bool is_blank(const std::string& text, const CsvField& f)
     return true;
 }
 
+// One pass over the text: the state, where the next kept byte goes, and the
+// record and field being read.
+class Scanner {
+public:
+    Scanner(std::string& text, char sep, size_t max_records, CsvScan& scan)
+        : text_(text), classes_(sep), max_records_(max_records), scan_(scan) {}
+
+    void run()
+    {
+        const size_t size = text_.size();
+        for (i_ = 0; i_ <= size; ++i_) {
+            const ByteClass type = i_ < size ? classes_.of[static_cast<unsigned char>(text_[i_])] : END_OF_TEXT;
+            if (state_ == FIELD_START && type != END_OF_TEXT)
+                begin_field();
+            const Step step = table[state_][type];
+            state_ = step.next;
+            // The text ends after a separator: the record's last field is empty.
+            const Action action = step.action == END_TEXT && in_record_ ? END_RECORD : step.action;
+            if (!take(action, type))
+                return;
+        }
+    }
+
+private:
+    void begin_field()
+    {
+        if (!in_record_) {
+            in_record_ = true;
+            record_ = CsvRecord{static_cast<uint32_t>(scan_.fields.size()), 0, line_, 0};
+            fields_in_record_ = 0;
+        }
+        field_ = CsvField{static_cast<uint32_t>(out_), 0, line_, false};
+    }
+
+    // False when the scan ends here.
+    bool take(Action action, ByteClass type)
+    {
+        switch (action) {
+        case KEEP: keep(); return true;
+        case OPEN: field_.quoted = true; return true;
+        case NOTHING: return true;
+        case KEEP_QUOTE: text_[out_++] = '"'; return true;
+        case END_FIELD: end_field(); return true;
+        case END_RECORD: return end_record(type);
+        case END_TEXT: return true;
+        case NUL_BYTE: return fail("a NUL byte in the text", line_);
+        case AFTER_CLOSING_QUOTE: return fail("text after the closing quote of a field", line_);
+        case NOT_CLOSED: return fail("a quoted field that is never closed", field_.line);
+        }
+        return true;
+    }
+
+    // A byte of the field; a line end inside quotes counts a line. Outside
+    // quotes the ordinary bytes that follow are taken at once (the table
+    // would keep each of them too).
+    void keep()
+    {
+        const char c = text_[i_];
+        text_[out_++] = c;
+        if (c == '\n' || (c == '\r' && (i_ + 1 >= text_.size() || text_[i_ + 1] != '\n')))
+            ++line_;
+        if (state_ != PLAIN)
+            return;
+        const size_t size = text_.size();
+        while (i_ + 1 < size && classes_.of[static_cast<unsigned char>(text_[i_ + 1])] == OTHER)
+            text_[out_++] = text_[++i_];
+    }
+
+    void end_field()
+    {
+        field_.end = static_cast<uint32_t>(out_);
+        ++fields_in_record_;
+        if (record_.count < CSV_KEEP_FIELDS) {
+            scan_.fields.push_back(field_);
+            ++record_.count;
+            return;
+        }
+        if (record_.extra_field == 0 && !is_blank(text_, field_))
+            record_.extra_field = static_cast<int>(fields_in_record_);
+        out_ = field_.begin;               // its bytes are not kept
+    }
+
+    // A blank line is no record. CR LF is one line end.
+    bool end_record(ByteClass type)
+    {
+        end_field();
+        if (fields_in_record_ == 1 && is_blank(text_, field_)) {
+            scan_.fields.pop_back();
+        } else {
+            scan_.records.push_back(record_);
+            if (scan_.records.size() > max_records_)
+                return false;
+        }
+        in_record_ = false;
+        if (type == CR && i_ + 1 < text_.size() && text_[i_ + 1] == '\n')
+            ++i_;
+        if (type == CR || type == LF)
+            ++line_;
+        return true;
+    }
+
+    bool fail(const char* message, int at_line)
+    {
+        scan_.error = message;
+        scan_.error_line = at_line;
+        scan_.error_field = static_cast<int>(fields_in_record_) + 1;
+        return false;
+    }
+
+    std::string& text_;
+    const Classes classes_;
+    const size_t max_records_;
+    CsvScan& scan_;
+    State state_ = FIELD_START;
+    size_t i_ = 0;                        // the byte being read
+    size_t out_ = 0;                      // where the next kept byte goes
+    int line_ = 1;
+    CsvRecord record_{0, 0, 1, 0};
+    uint32_t fields_in_record_ = 0;       // kept or not
+    CsvField field_{0, 0, 1, false};
+    bool in_record_ = false;              // a field of this record has begun
+};
+
 }  // namespace
 
 void scan_csv(std::string& text, char sep, size_t max_records, CsvScan& scan)
 {
-    const Classes classes(sep);
     scan.fields.clear();
     scan.records.clear();
     scan.error = nullptr;
-
-    State state = FIELD_START;
-    size_t out = 0;                       // where the next kept byte goes
-    int line = 1;
-    CsvRecord record{0, 0, 1, 0};
-    uint32_t fields_in_record = 0;        // kept or not
-    CsvField field{0, 0, 1, false};
-    bool in_record = false;               // a field of this record has begun
-
-    auto end_field = [&] {
-        field.end = static_cast<uint32_t>(out);
-        ++fields_in_record;
-        if (record.count < CSV_KEEP_FIELDS) {
-            scan.fields.push_back(field);
-            ++record.count;
-            return;
-        }
-        if (record.extra_field == 0 && !is_blank(text, field))
-            record.extra_field = static_cast<int>(fields_in_record);
-        out = field.begin;                // its bytes are not kept
-    };
-    auto fail = [&](const char* message, int at_line) {
-        scan.error = message;
-        scan.error_line = at_line;
-        scan.error_field = static_cast<int>(fields_in_record) + 1;
-    };
-
-    const size_t size = text.size();
-    for (size_t i = 0; i <= size; ++i) {
-        const unsigned char c = i < size ? static_cast<unsigned char>(text[i]) : 0;
-        const ByteClass type = i < size ? classes.of[c] : END_OF_TEXT;
-        if (state == FIELD_START && type != END_OF_TEXT && !in_record) {
-            in_record = true;
-            record = CsvRecord{static_cast<uint32_t>(scan.fields.size()), 0, line, 0};
-            fields_in_record = 0;
-        }
-        if (state == FIELD_START && type != END_OF_TEXT)
-            field = CsvField{static_cast<uint32_t>(out), 0, line, false};
-        const Step step = table[state][type];
-        state = step.next;
-        // The text ends after a separator: the record's last field is empty.
-        const Action action = step.action == END_TEXT && in_record ? END_RECORD : step.action;
-        switch (action) {
-        case KEEP:
-            text[out++] = static_cast<char>(c);
-            if (c == '\n' || (c == '\r' && (i + 1 >= size || text[i + 1] != '\n')))
-                ++line;
-            break;
-        case OPEN:
-            field.quoted = true;
-            break;
-        case NOTHING:
-            break;
-        case KEEP_QUOTE:
-            text[out++] = '"';
-            break;
-        case END_FIELD:
-            end_field();
-            break;
-        case END_RECORD: {
-            end_field();
-            const bool blank_line = fields_in_record == 1 && is_blank(text, field);
-            if (blank_line) {
-                scan.fields.pop_back();
-            } else {
-                scan.records.push_back(record);
-                if (scan.records.size() > max_records)
-                    return;
-            }
-            in_record = false;
-            if (type == CR && i + 1 < size && text[i + 1] == '\n')
-                ++i;
-            if (type == CR || type == LF)
-                ++line;
-            break;
-        }
-        case END_TEXT:
-            break;
-        case NUL_BYTE:
-            return fail("a NUL byte in the text", line);
-        case AFTER_CLOSING_QUOTE:
-            return fail("text after the closing quote of a field", line);
-        case NOT_CLOSED:
-            return fail("a quoted field that is never closed", field.line);
-        }
-    }
+    Scanner(text, sep, max_records, scan).run();
 }
 
 char guess_separator(const std::string& text)
