@@ -146,8 +146,6 @@ struct Reader {
 
     bool read_header(const CsvRecord& h, uint32_t title_column, uint32_t count)
     {
-        if (h.extra_field != 0)
-            return too_many_columns(h.line, h.extra_field);
         if (title_column) {
             std::string heading = title(t.field(h, 0), 1);
             copy_text(doc.titleg, sizeof doc.titleg, heading.c_str());
@@ -204,58 +202,81 @@ struct Reader {
         return true;
     }
 
+    // The first row is the header when any cell of it is a text.
+    bool first_row_is_header() const
+    {
+        const CsvRecord& first = t.scan.records[0];
+        for (uint32_t i = 0; i < first.count; ++i)
+            if (is_text(t, t.field(first, i)))
+                return true;
+        return false;
+    }
+
+    // The first column holds titles when a row has a text there, or when no
+    // row has a number there.
+    uint32_t title_columns(size_t first_row) const
+    {
+        const std::vector<CsvRecord>& records = t.scan.records;
+        bool any_number = false;
+        for (size_t r = first_row; r < records.size(); ++r) {
+            const CsvField& f = t.field(records[r], 0);
+            if (is_text(t, f))
+                return 1;
+            any_number = any_number || !is_blank(t, f);
+        }
+        return any_number ? 0 : 1;
+    }
+
+    // The fields a record fills: its blank ones at the end not counted.
+    uint32_t filled(const CsvRecord& r, uint32_t title_column) const
+    {
+        uint32_t n = r.count;
+        while (n > title_column && is_blank(t, t.field(r, n - 1))) --n;
+        return n;
+    }
+
+    // The columns of fields (the title column included): the header's, else
+    // as many as the widest row fills. False (the error set) beyond the limit.
+    bool width(bool header, uint32_t title_column, uint32_t& width)
+    {
+        const uint32_t most = title_column + MAX_COLUMNS;
+        width = 0;
+        for (const CsvRecord& r : t.scan.records) {
+            if (r.extra_field != 0)
+                return too_many_columns(r.line, r.extra_field);
+            const uint32_t n = filled(r, title_column);
+            if (n > most)
+                return too_many_columns(r.line, static_cast<int>(most) + 1);
+            width = std::max(width, n);
+            if (header)
+                return true;
+        }
+        return true;
+    }
+
     bool read()
     {
         const std::vector<CsvRecord>& records = t.scan.records;
         if (records.empty())
             return true;
-        const CsvRecord& first = records[0];
-        bool header = false;
-        for (uint32_t i = 0; i < first.count && !header; ++i)
-            header = is_text(t, t.field(first, i));
+        const bool header = first_row_is_header();
         const size_t first_row = header ? 1 : 0;
         const size_t nrows = records.size() - first_row;
         if (nrows > static_cast<size_t>(MAX_ROWS))
             return fail(records[first_row + MAX_ROWS].line, 1,
                         "more than " + std::to_string(MAX_ROWS) + " rows, the most a chart holds");
-
-        // The first column holds titles when a row has a text there, or when
-        // no row has a number there.
-        bool any_text = false, any_number = false;
-        for (size_t r = first_row; r < records.size() && !any_text; ++r) {
-            const CsvField& f = t.field(records[r], 0);
-            any_text = is_text(t, f);
-            any_number = any_number || !is_blank(t, f);
-        }
-        const uint32_t title_column = any_text || !any_number ? 1 : 0;
-
-        // Columns: the header's (without its blank cells at the end), else as
-        // many as the widest row fills.
-        uint32_t width = 0;
-        if (header) {
-            width = first.count;
-            while (width > title_column && is_blank(t, t.field(first, width - 1))) --width;
-        } else {
-            for (const CsvRecord& r : records) {
-                if (r.extra_field != 0)
-                    return too_many_columns(r.line, r.extra_field);
-                uint32_t filled = r.count;
-                while (filled > title_column && is_blank(t, t.field(r, filled - 1))) --filled;
-                if (filled > title_column + MAX_COLUMNS)
-                    return too_many_columns(r.line, static_cast<int>(title_column + MAX_COLUMNS) + 1);
-                width = std::max(width, filled);
-            }
-        }
-        if (width <= title_column && nrows > 0)
+        const uint32_t title_column = title_columns(first_row);
+        uint32_t columns = 0;
+        if (!width(header, title_column, columns))
+            return false;
+        if (columns <= title_column && nrows > 0)
             return fail(records[first_row].line, 1, "no column of values in the table");
-        if (width > title_column + MAX_COLUMNS)
-            return too_many_columns(first.line, static_cast<int>(title_column + MAX_COLUMNS) + 1);
 
         if (header) {
-            if (!read_header(first, title_column, width))
+            if (!read_header(records[0], title_column, columns))
                 return false;
         } else {
-            for (uint32_t i = title_column; i < width; ++i)
+            for (uint32_t i = title_column; i < columns; ++i)
                 append_column(nullptr);
         }
         for (size_t r = first_row; r < records.size(); ++r)
