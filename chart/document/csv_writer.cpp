@@ -14,13 +14,16 @@ namespace {
 // A title goes in quotes when the reader would not read it back as this
 // text unquoted: empty or blank, holding a quote, a line end or any of the
 // separators the reader guesses from (outside quotes they would sway its
-// guess), or beginning like a number.
+// guess), beginning like a number, or beginning with the bytes of a UTF-8
+// byte-order mark (a file of code page 437 bytes could begin with them, and
+// the reader would skip them).
 void append_title(std::string& text, const char* title)
 {
     const char* first = title;
     while (*first == ' ' || *first == '\t') ++first;
     const bool quote = *first == '\0' || std::strchr("0123456789+-.,", *first) != nullptr ||
-                       std::strpbrk(title, "\"\r\n,;\t") != nullptr;
+                       std::strpbrk(title, "\"\r\n,;\t") != nullptr ||
+                       std::strncmp(title, "\xEF\xBB\xBF", 3) == 0;
     if (!quote) {
         text += title;
         return;

@@ -53,6 +53,13 @@ TEST(TableWriter, Text)
     append_row(point, 2, nullptr);
     format_table(text, FORMAT_TSV);
     EXPECT_EQ(text, "x\ty\n1.000000\t2.000000\n");
+    // Code page 437 text that begins with the bytes of a byte-order mark
+    // keeps them: quoted, they are no mark.
+    doc.utf8_text = false;
+    std::strcpy(doc.titleg, "\xEF\xBB\xBF" "13");
+    format_table(text, FORMAT_CSV);
+    read_back(text, FORMAT_CSV);
+    EXPECT_STREQ(doc.titleg, "\xEF\xBB\xBF" "13");
 }
 
 // Random tables: 1 to 100 columns (often 100), rows with missing cells,
