@@ -202,12 +202,20 @@ struct Reader {
         return true;
     }
 
-    // The first row is the header when any cell of it is a text.
+    // The first row is the header when any cell of it is a text, or when its
+    // first cell is blank over a column of row titles: numbers as column
+    // titles (years, say) under an empty corner.
     bool first_row_is_header() const
     {
-        const CsvRecord& first = t.scan.records[0];
+        const std::vector<CsvRecord>& records = t.scan.records;
+        const CsvRecord& first = records[0];
         for (uint32_t i = 0; i < first.count; ++i)
             if (is_text(t, t.field(first, i)))
+                return true;
+        if (!is_blank(t, t.field(first, 0)))
+            return false;
+        for (size_t r = 1; r < records.size(); ++r)
+            if (is_text(t, t.field(records[r], 0)))
                 return true;
         return false;
     }

@@ -30,8 +30,9 @@ struct TableReading {
 };
 
 // Fills doc from a table. The first row is the header when any of its cells
-// is no number (a quoted cell counts as text); the first column holds the
-// row titles when a row has a text there or no row has a number there. An empty cell is a missing
+// is no number (a quoted cell counts as text), or when its first cell is
+// empty over row titles; the first column holds the row titles when a row
+// has a text there or no row has a number there. An empty cell is a missing
 // value. With a semicolon or tab separator a decimal comma is read as a
 // decimal point. Running out of memory ends the program.
 TableReading parse_table_file(FILE* file, TableFormat format);
