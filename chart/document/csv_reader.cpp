@@ -157,48 +157,63 @@ struct Reader {
         return true;
     }
 
+    bool too_many_values(int line, int field)
+    {
+        return fail(line, field, "more values than the header has columns (" +
+                                     std::to_string(doc.table.ncols) + ")");
+    }
+
+    // The cell of one value: a number or blank (missing), else the error.
+    bool read_value(const CsvField& f, int field_number, float* value)
+    {
+        *value = MISSING_VALUE;
+        switch (read_cell(t, f, value)) {
+        case NUMBER:
+        case BLANK:
+            return true;
+        case NOT_A_NUMBER:
+            return fail(f.line, field_number, "not a number: " + quoted(t, f));
+        case OUT_OF_RANGE:
+            return fail(f.line, field_number, "a number beyond the range of a chart: " + quoted(t, f));
+        }
+        return true;
+    }
+
+    // The values of a row into cells; blank cells beyond the last column are
+    // ignored, any other is an error.
+    bool read_values(const CsvRecord& r, uint32_t title_column, float* cells)
+    {
+        const uint32_t ncols = static_cast<uint32_t>(doc.table.ncols);
+        for (uint32_t i = title_column; i < r.count; ++i) {
+            const CsvField& f = t.field(r, i);
+            const int number = static_cast<int>(i) + 1;
+            float unused;
+            if (i - title_column < ncols) {
+                if (!read_value(f, number, &cells[i - title_column]))
+                    return false;
+            } else if (read_cell(t, f, &unused) != BLANK) {
+                return too_many_values(f.line, number);
+            }
+        }
+        return r.extra_field == 0 || too_many_values(r.line, r.extra_field);
+    }
+
     bool read_row(const CsvRecord& r, uint32_t title_column, int row_index)
     {
         float cells[MAX_COLUMNS];
+        if (!read_values(r, title_column, cells))
+            return false;
         const uint32_t ncols = static_cast<uint32_t>(doc.table.ncols);
-        for (uint32_t i = 0; i < r.count; ++i) {
-            const CsvField& f = t.field(r, i);
-            const int number = static_cast<int>(i) + 1;
-            if (i < title_column) continue;
-            const uint32_t column = i - title_column;
-            float unused;
-            if (column >= ncols) {
-                if (read_cell(t, f, &unused) != BLANK)
-                    return fail(f.line, number, "more values than the header has columns (" +
-                                                    std::to_string(ncols) + ")");
-                continue;
-            }
-            cells[column] = MISSING_VALUE;
-            switch (read_cell(t, f, &cells[column])) {
-            case NUMBER:
-            case BLANK:
-                break;
-            case NOT_A_NUMBER:
-                return fail(f.line, number, "not a number: " + quoted(t, f));
-            case OUT_OF_RANGE:
-                return fail(f.line, number, "a number beyond the range of a chart: " + quoted(t, f));
-            }
-        }
-        if (r.extra_field != 0)
-            return fail(r.line, r.extra_field, "more values than the header has columns (" +
-                                                   std::to_string(ncols) + ")");
         const uint32_t filled = r.count > title_column ? std::min(r.count - title_column, ncols) : 0;
-        std::string row_title;
         const bool titled = title_column && !is_blank(t, t.field(r, 0));
-        if (titled) {
-            row_title = title(t.field(r, 0), 1);
-            if (row_index >= MAX_ROW_TITLES && !warned_row_titles) {
-                warned_row_titles = true;
-                warn(r.line, 1, "rows after the " + std::to_string(MAX_ROW_TITLES) +
-                                    "th keep no title, the most a chart holds");
-            }
+        const bool kept = titled && row_index < MAX_ROW_TITLES;
+        const std::string row_title = kept ? title(t.field(r, 0), 1) : "";
+        if (titled && !kept && !warned_row_titles) {
+            warned_row_titles = true;
+            warn(r.line, 1, "rows after the " + std::to_string(MAX_ROW_TITLES) +
+                                "th keep no title, the most a chart holds");
         }
-        append_row(cells, static_cast<int>(filled), titled ? row_title.c_str() : nullptr);
+        append_row(cells, static_cast<int>(filled), kept ? row_title.c_str() : nullptr);
         return true;
     }
 
