@@ -6,17 +6,13 @@
 # reads back as the same picture and the same file; errors and warnings name
 # the file, line and field.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?}"
-command -v python3 >/dev/null || { echo "SKIPPED: python3 is not installed"; exit 77; }
+need_tools python3
 unset DISPLAY WAYLAND_DISPLAY FG_DISPLAY
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # The table: UTF-8 titles, a quote and a comma in titles, a missing cell, a
 # short row, values that need more than six decimals.
@@ -97,5 +93,5 @@ printf 'Region,%s\nNorth,1\n' "$(printf 'x%.0s' $(seq 90))" >long.csv
 "$PELTRANE" -o long.png long.csv </dev/null 2>err || fail "long.csv did not draw: $(cat err)"
 grep -qxF "peltrane: long.csv:1:2: title cut to 80 characters" err || fail "long.csv: no warning: $(cat err)"
 
-[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+finish
 echo "tables of Python's csv module, standard input, saves and errors: as the data file"
