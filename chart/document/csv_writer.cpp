@@ -12,21 +12,22 @@
 
 namespace {
 
-// A title, as the file holds it (see TitleText), goes in quotes when the
-// reader would not read it back as this text unquoted: empty or blank,
-// holding a quote, a line end or any of the separators the reader guesses
-// from (outside quotes they would sway its guess), beginning like a number,
-// or beginning with the bytes of a UTF-8 byte-order mark (a file of code
-// page 437 bytes, or a UTF-8 title beginning with U+FEFF, could begin with
-// them, and the reader would skip them).
-void append_title(std::string& text, const std::string& held)
+// A title goes in quotes when the reader would not read it back as this
+// text unquoted: empty or blank, holding a quote, a line end or any of the
+// separators the reader guesses from (outside quotes they would sway its
+// guess), beginning like a number, or beginning with the bytes of a UTF-8
+// byte-order mark, drawn (a file of code page 437 bytes could begin with
+// them, and such a file may be written as UTF-8 and read back so) or as the
+// file holds it (U+FEFF): the reader would skip them. held is the title as
+// the file holds it (see TitleText), which is written.
+void append_title(std::string& text, const char* drawn, const std::string& held)
 {
     const char* title = held.c_str();
     const char* first = title;
     while (*first == ' ' || *first == '\t') ++first;
     const bool quote = *first == '\0' || std::strchr("0123456789+-.,", *first) != nullptr ||
                        std::strpbrk(title, "\"\r\n,;\t") != nullptr ||
-                       std::strncmp(title, "\xEF\xBB\xBF", 3) == 0;
+                       std::strncmp(drawn, "\xEF\xBB\xBF", 3) == 0 || std::strncmp(title, "\xEF\xBB\xBF", 3) == 0;
     if (!quote) {
         text += title;
         return;
@@ -65,17 +66,20 @@ void format_table(std::string& text, TableFormat format)
     text.reserve(static_cast<size_t>(t.nrows) * static_cast<size_t>(t.ncols + 1) * 8);
 
     TitleText file_form;
-    if (title_column) append_title(text, file_form(doc.titleg, "TITLEG"));
+    const auto title_at = [&](const char* title, const std::string& place) {
+        append_title(text, title, file_form(title, place));
+    };
+    if (title_column) title_at(doc.titleg, "TITLEG");
     for (int c = 0; c < t.ncols; ++c) {
         if (c > 0 || title_column) text += sep;
         const char* title = t.column_titles[c];
-        append_title(text, file_form(title != nullptr ? title : "", "COLUMN " + std::to_string(c)));
+        title_at(title != nullptr ? title : "", "COLUMN " + std::to_string(c));
     }
     text += '\n';
     for (int r = 0; r < t.nrows; ++r) {
         if (title_column) {
             const char* title = r < MAX_ROW_TITLES ? t.row_titles[r] : nullptr;
-            if (title != nullptr) append_title(text, file_form(title, "ROW " + std::to_string(r)));
+            if (title != nullptr) title_at(title, "ROW " + std::to_string(r));
         }
         for (int c = 0; c < t.ncols; ++c) {
             if (c > 0 || title_column) text += sep;

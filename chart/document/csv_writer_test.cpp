@@ -54,12 +54,27 @@ TEST(TableWriter, Text)
     format_table(text, FORMAT_TSV);
     EXPECT_EQ(text, "x\ty\n1.000000\t2.000000\n");
     // Code page 437 text that begins with the bytes of a byte-order mark
-    // keeps them: quoted, they are no mark.
-    doc.utf8_text = false;
-    std::strcpy(doc.titleg, "\xEF\xBB\xBF" "13");
+    // keeps them, in a code page 437 file and in a UTF-8 one (as which the
+    // former is saved, its bytes being valid UTF-8): quoted, both save again
+    // the same. A UTF-8 title beginning with U+FEFF is quoted too: first in
+    // the file, it would be taken for a byte-order mark.
+    for (const bool utf8_text : {false, true}) {
+        doc.utf8_text = utf8_text;
+        std::strcpy(doc.titleg, "\xEF\xBB\xBF" "13");
+        format_table(text, FORMAT_CSV);
+        EXPECT_EQ(text.substr(0, 1), "\"") << utf8_text;
+        read_back(text, FORMAT_CSV);
+        EXPECT_STREQ(doc.titleg, "\xEF\xBB\xBF" "13");
+        std::string again;
+        format_table(again, FORMAT_CSV);
+        EXPECT_EQ(again, text);
+    }
+    const std::string feff = "\"\xEF\xBB\xBFR\",A\nN,1.000000\n";
+    read_back(feff, FORMAT_CSV);
+    EXPECT_FALSE(doc.byte_order_mark);
+    EXPECT_STREQ(doc.titleg, "\xFER");
     format_table(text, FORMAT_CSV);
-    read_back(text, FORMAT_CSV);
-    EXPECT_STREQ(doc.titleg, "\xEF\xBB\xBF" "13");
+    EXPECT_EQ(text, feff);
 }
 
 // A UTF-8 table's characters that code page 437 lacks are drawn as the
