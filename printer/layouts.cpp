@@ -118,12 +118,20 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
 // Both turned layouts: a band is GROUP byte columns wide (1 or 3), from the
 // bottom row of the picture to the top, each printer column sent REPEAT times
 // (2, or 1 in single density). The bands of a whole stretch of each row (a
-// tile: 64 one-byte bands, a cache line of each row, through 16 x 16 byte
-// transposes on blocks of rows; or 32 three-byte bands, sixteen at a time
-// from three such transposes) are built in one pass over the rows, so that
-// the bytes fetched are used while they are at hand.
-template <size_t GROUP>
-constexpr size_t TILE = GROUP == 1 ? 64 : 32;
+// tile: 64 bands, a cache line of each row for one-byte bands and three for
+// three-byte ones, through 16 x 16 byte transposes on blocks of rows) are
+// built in one pass over the rows, so that the bytes fetched are used while
+// they are at hand. A tile of long bands is narrower (32 or 16 bands), so
+// that its block stays within BLOCK_BUDGET.
+constexpr size_t TILE = 64;
+constexpr size_t BLOCK_BUDGET = 4 * 1024 * 1024;
+
+size_t tile_bands(size_t band_length)
+{
+    size_t bands = TILE;
+    while (bands > 16 && bands * band_length > BLOCK_BUDGET) bands /= 2;
+    return bands;
+}
 
 // The data of count bands from byte column first on, band b's at bands + b *
 // stride. A three-byte column may be stored as eight bytes: up to five bytes
@@ -182,18 +190,22 @@ void build_turned_tile(const MspPicture& p, size_t first, size_t count, uint8_t*
     }
 }
 
-// The tiles from left to right: the byte columns of each, and how many bands
-// they make. One-byte tiles start on a cache line of the rows where every row
-// starts at the same place in its line, so that each tile reads whole lines.
+// The tiles of bands bands from left to right: the first byte column of
+// each, and how many bands it makes. Where every row starts at the same place
+// in its cache line, the tiles after the first start on a line, so that each
+// reads whole lines (a tile of 16 three-byte bands, 48 bytes, cannot).
 template <size_t GROUP, class Each>
-void for_each_tile(const MspPicture& p, Each each)
+void for_each_tile(const MspPicture& p, size_t bands, Each each)
 {
-    size_t width = TILE<GROUP> * GROUP;
-    if (GROUP == 1 && p.row_bytes % 64 == 0) {
-        const size_t lead = (64 - reinterpret_cast<uintptr_t>(p.bits) % 64) % width;
-        if (lead != 0) width = lead;
+    const size_t full = bands * GROUP;
+    size_t width = full;
+    if (p.row_bytes % 64 == 0 && full % 64 == 0) {
+        // The first tile: up to the first line, in whole bands.
+        size_t lead = (64 - reinterpret_cast<uintptr_t>(p.bits) % 64) % 64;
+        while (lead % GROUP != 0) lead += 64;
+        if (lead != 0 && lead < full) width = lead;
     }
-    for (size_t first = 0; first < p.row_bytes; first += width, width = TILE<GROUP> * GROUP)
+    for (size_t first = 0; first < p.row_bytes; first += width, width = full)
         each(first, (std::min(width, p.row_bytes - first) + GROUP - 1) / GROUP);
 }
 
@@ -202,13 +214,14 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
                        const uint8_t (&command)[3])
 {
     const size_t columns = p.height * REPEAT;
-    const size_t tile = std::min(TILE<GROUP>, (p.row_bytes + GROUP - 1) / GROUP);
+    const size_t all_bands = (p.row_bytes + GROUP - 1) / GROUP;
     if (columns <= MAX_GRAPHICS_COLUMNS) {
         // A tile of bands at a time, framed in place; eight bytes of slack
         // take what the last band's data may overwrite.
         const BandFrame frame = band_frame(settings, sizeof command, columns, GROUP);
-        std::vector<uint8_t> block(tile * frame.length() + 8);
-        for_each_tile<GROUP>(p, [&](size_t first, size_t count) {
+        const size_t bands = tile_bands(frame.length());
+        std::vector<uint8_t> block(std::min(bands, all_bands) * frame.length() + 8);
+        for_each_tile<GROUP>(p, bands, [&](size_t first, size_t count) {
             build_turned_tile<GROUP, REPEAT>(p, first, count, block.data() + frame.head, frame.length());
             for (size_t b = 0; b < count; ++b)
                 frame_band(settings, frame, command, sizeof command, columns, block.data() + b * frame.length());
@@ -222,8 +235,9 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
     // cache sets.
     const size_t band_bytes = columns * GROUP;
     const size_t stride = (band_bytes + 8 + 63) / 64 * 64 + 64;
-    std::vector<uint8_t> bands(tile * stride);
-    for_each_tile<GROUP>(p, [&](size_t first, size_t count) {
+    const size_t tile = tile_bands(stride);
+    std::vector<uint8_t> bands(std::min(tile, all_bands) * stride);
+    for_each_tile<GROUP>(p, tile, [&](size_t first, size_t count) {
         build_turned_tile<GROUP, REPEAT>(p, first, count, bands.data(), stride);
         for (size_t b = 0; b < count; ++b)
             send_band(settings, stream, command, sizeof command, columns, GROUP, bands.data() + b * stride);
