@@ -4,12 +4,14 @@
 // by its margin, graphics command and line end, lies in one buffer in the
 // order the printer gets its bytes, and goes to the stream in one piece (of
 // STREAM_BLOCK bytes or more, which the sink takes without a copy). The
-// kernels store each band's data straight into its place in the block.
+// kernels store each band's data straight into its place in the block, so
+// the block is never cleared first.
 #include "printer/layouts.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "printer/band_kernels.h"
@@ -98,7 +100,7 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
     const BandFrame frame = band_frame(settings, sizeof command, columns, 1);
     const size_t bands = (p.height + 7) / 8;
     const size_t per_block = bands_per_block(frame, bands);
-    std::vector<uint8_t> block(per_block * frame.length());
+    const auto block = std::make_unique_for_overwrite<uint8_t[]>(per_block * frame.length());
     const std::vector<uint8_t> paper(p.row_bytes, 0xFF);  // rows below the picture
     for (size_t first = 0; first < bands; first += per_block) {
         const size_t count = std::min(per_block, bands - first);
@@ -106,11 +108,11 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
             const size_t r = 8 * (first + b);
             const uint8_t* rows[8];
             for (size_t j = 0; j < 8; ++j) rows[j] = r + j < p.height ? p.bits + (r + j) * p.row_bytes : paper.data();
-            uint8_t* out = block.data() + b * frame.length();
+            uint8_t* out = block.get() + b * frame.length();
             frame_band(settings, frame, command, sizeof command, columns, out);
             upright_columns(rows, p.row_bytes, out + frame.head);
         }
-        put_bytes(stream, block.data(), count * frame.length());
+        put_bytes(stream, block.get(), count * frame.length());
     }
 }
 
@@ -220,12 +222,12 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
         // A tile of bands at a time, framed in place.
         const BandFrame frame = band_frame(settings, sizeof command, columns, GROUP);
         const size_t bands = tile_bands(frame.length());
-        std::vector<uint8_t> block(std::min(bands, all_bands) * frame.length());
+        const auto block = std::make_unique_for_overwrite<uint8_t[]>(std::min(bands, all_bands) * frame.length());
         for_each_tile<GROUP>(p, bands, [&](size_t first, size_t count) {
-            build_turned_tile<GROUP, REPEAT>(p, first, count, block.data() + frame.head, frame.length());
+            build_turned_tile<GROUP, REPEAT>(p, first, count, block.get() + frame.head, frame.length());
             for (size_t b = 0; b < count; ++b)
-                frame_band(settings, frame, command, sizeof command, columns, block.data() + b * frame.length());
-            put_bytes(stream, block.data(), count * frame.length());
+                frame_band(settings, frame, command, sizeof command, columns, block.get() + b * frame.length());
+            put_bytes(stream, block.get(), count * frame.length());
         });
         return;
     }
