@@ -122,15 +122,18 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
 // tile: 64 bands, a cache line of each row for one-byte bands and three for
 // three-byte ones, through 16 x 16 byte transposes on blocks of rows) are
 // built in one pass over the rows, so that the bytes fetched are used while
-// they are at hand. A tile of long bands is narrower (32 or 16 bands), so
-// that its block stays within BLOCK_BUDGET.
+// they are at hand.
 constexpr size_t TILE = 64;
-constexpr size_t BLOCK_BUDGET = 4 * 1024 * 1024;
 
-size_t tile_bands(size_t band_length)
+// How many bands a tile has: 64 where their block stays within a budget that
+// grows with the picture (up to 4 MiB), else 32 or 16. A small picture's
+// rows are all at hand anyway, and a block larger than it needs costs a page
+// fault for every page of it.
+size_t tile_bands(size_t band_length, const MspPicture& p)
 {
+    const size_t budget = std::clamp<size_t>(p.height * p.row_bytes / 2, 256 * 1024, 4 * 1024 * 1024);
     size_t bands = TILE;
-    while (bands > 16 && bands * band_length > BLOCK_BUDGET) bands /= 2;
+    while (bands > 16 && bands * band_length > budget) bands /= 2;
     return bands;
 }
 
@@ -221,7 +224,7 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
     if (columns <= MAX_GRAPHICS_COLUMNS) {
         // A tile of bands at a time, framed in place.
         const BandFrame frame = band_frame(settings, sizeof command, columns, GROUP);
-        const size_t bands = tile_bands(frame.length());
+        const size_t bands = tile_bands(frame.length(), p);
         const auto block = std::make_unique_for_overwrite<uint8_t[]>(std::min(bands, all_bands) * frame.length());
         for_each_tile<GROUP>(p, bands, [&](size_t first, size_t count) {
             build_turned_tile<GROUP, REPEAT>(p, first, count, block.get() + frame.head, frame.length());
@@ -236,7 +239,7 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
     // bands a power of two apart would meet in the same few cache sets.
     const size_t band_bytes = columns * GROUP;
     const size_t stride = (band_bytes + 63) / 64 * 64 + 64;
-    const size_t tile = tile_bands(stride);
+    const size_t tile = tile_bands(stride, p);
     std::vector<uint8_t> bands(std::min(tile, all_bands) * stride);
     for_each_tile<GROUP>(p, tile, [&](size_t first, size_t count) {
         build_turned_tile<GROUP, REPEAT>(p, first, count, bands.data(), stride);
