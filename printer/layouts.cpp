@@ -196,14 +196,14 @@ void build_turned_tile(const MspPicture& p, size_t first, size_t count, uint8_t*
         build_last_bands<GROUP, REPEAT>(p, first + GROUP * b, std::min<size_t>(16, count - b), bands + b * stride, stride);
 }
 
-// The tiles of bands bands from left to right: the first byte column of
+// The tiles of tile bands each from left to right: the first byte column of
 // each, and how many bands it makes. Where every row starts at the same place
-// in its cache line, the tiles after the first start on a line, so that each
-// reads whole lines (a tile of 16 three-byte bands, 48 bytes, cannot).
+// in its cache line and a tile is a whole number of lines wide, the tiles
+// after the first start on a line, so that each reads whole lines.
 template <size_t GROUP, class Each>
-void for_each_tile(const MspPicture& p, size_t bands, Each each)
+void for_each_tile(const MspPicture& p, size_t tile, Each each)
 {
-    const size_t full = bands * GROUP;
+    const size_t full = tile * GROUP;
     size_t width = full;
     if (p.row_bytes % 64 == 0 && full % 64 == 0) {
         // The first tile: up to the first line, in whole bands.
