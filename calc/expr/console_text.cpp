@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cli/visible_text.h"
 #include "platform/dos/cp437.h"
 
 bool locale_is_utf8()
@@ -63,6 +64,31 @@ void write_console_text(std::FILE* out, const char* text)
         std::fputs(cp437_to_utf8(text).c_str(), out);
     else
         std::fputs(text, out);
+}
+
+std::string console_report_text(const std::string& text)
+{
+    std::string converted = locale_is_utf8() ? cp437_to_utf8(text) : text;
+    std::string shown;
+    for (std::size_t start = 0; start < converted.size();) {
+        std::size_t end = converted.find('\n', start);
+        if (end == std::string::npos)
+            end = converted.size();
+        shown += visible_text(std::string_view(converted).substr(start, end - start));
+        if (end < converted.size())
+            shown += '\n';
+        start = end + 1;
+    }
+    if (shown.empty() || shown.back() != '\n')
+        shown += '\n';
+    return shown;
+}
+
+void write_console_report(std::FILE* out, const char* text)
+{
+    std::fflush(stdout);
+    std::fputs(console_report_text(text).c_str(), out);
+    std::fflush(out);
 }
 
 void wait_for_key_on_terminal()

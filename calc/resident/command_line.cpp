@@ -10,6 +10,7 @@
 #include "calc/resident/help_text.h"
 #include "calc/resident/install.h"
 #include "calc/resident/resident.h"
+#include "platform/cli/visible_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -55,22 +56,51 @@ int install_resident_copy()
     return 1;
 }
 
-bool reported_this_line = false;
+// The code of the first report of the calculation in hand (0: none yet):
+// the one that would have ended the program had it come from the command
+// line, so it is the line's status.
+int first_report_code = 0;
 
-// The first report of a calculation read from standard input: on standard
-// error, ending with a newline so that the next one starts on its own line.
+// The first report of a calculation read from standard input, on standard
+// error; those after it in the same calculation are left out.
 void report_on_its_own_lines(const char* format, std::va_list args)
 {
-    if (reported_this_line)
+    if (first_report_code != 0)
         return;
-    reported_this_line = true;
+    first_report_code = read_last_code();
     char text[256];
     std::vsnprintf(text, sizeof text, format, args);
-    std::string shown = text;
-    if (shown.empty() || shown.back() != '\n')
-        shown += '\n';
-    write_console_text(stderr, shown.c_str());
-    std::fflush(stderr);
+    write_console_report(stderr, text);
+}
+
+// Evaluates text; on success sets answer to "= <number>\n" and returns 0,
+// else returns the code of the first report.
+int calculate(char* text, std::string& answer)
+{
+    error_state = 0;
+    clear_last_code();
+    first_report_code = 0;
+    ExpressionParser parser;
+    bool parsed = parse(parser, text);
+    double value = parsed ? evaluate(parser.root) : 0.0;
+    dispose(parser);
+    // Reached only when reports do not end the program (standard input mode).
+    if (read_last_code() != 0)
+        return first_report_code != 0 ? first_report_code : read_last_code();
+    char number[NUMBER_TEXT_SIZE];
+    format_number(value, number);
+    answer = "= ";
+    answer += number;
+    answer += '\n';
+    return 0;
+}
+
+bool stdout_failed()
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return false;
+    std::fprintf(stderr, "corbisal: cannot write the result: %s\n", std::strerror(errno));
+    return true;
 }
 
 void upper_case(char* text)
@@ -92,29 +122,19 @@ std::string join_arguments(int argc, char** argv)
 
 int evaluate_command_line(char* text)
 {
-    error_state = 0;
-    clear_last_code();
-    ExpressionParser parser;
-    bool parsed = parse(parser, text);
-    double value = parsed ? evaluate(parser.root) : 0.0;
-    dispose(parser);
-    // Reached only when reports do not end the program (standard input mode).
-    if (read_last_code() != 0)
-        return read_last_code();
-    char number[NUMBER_TEXT_SIZE];
-    format_number(value, number);
-    std::printf("= %s\n", number);
+    std::string answer;
+    int code = calculate(text, answer);
+    if (code != 0)
+        return code;
+    std::fputs(answer.c_str(), stdout);
     // An answer that never reached its reader is no success.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "corbisal: cannot write the result: %s\n", std::strerror(errno));
-        return 1;
-    }
-    return 0;
+    return stdout_failed() ? 1 : 0;
 }
 
 bool take_calculation(const std::string& text)
 {
     if (text.size() > EXPRESSION_MAX_LENGTH) {
+        std::fflush(stdout);
         std::fprintf(stderr,
                      "corbisal: the calculation is %zu characters long; at most %zu fit\n",
                      text.size(), EXPRESSION_MAX_LENGTH);
@@ -129,25 +149,48 @@ int evaluate_standard_input(std::istream& in)
 {
     clear_exit_on_report();
     set_report_display(report_on_its_own_lines);
+    bool utf8 = locale_is_utf8();
     int status = 0;
-    std::string line;
-    while (std::getline(in, line)) {
+    long line_number = 0;
+    std::string line, calculation;
+    for (;;) {
+        // The answers are buffered; they go out before a read that could
+        // wait, so that a program feeding one line at a time gets each
+        // answer before it sends the next.
+        if (in.rdbuf()->in_avail() <= 0 && std::fflush(stdout) != 0)
+            break;
+        if (!std::getline(in, line))
+            break;
+        ++line_number;
         // Blanks are dropped, as between the words of a command line.
-        std::string calculation;
+        calculation.clear();
         for (char c : line)
             if (c != ' ' && c != '\t' && c != '\r')
                 calculation += c;
         if (calculation.empty())
             continue;
-        if (locale_is_utf8())
-            calculation = utf8_to_cp437(calculation);
-        reported_this_line = false;
-        int result = take_calculation(calculation) ? evaluate_command_line(expression_text) : 1;
+        int result;
+        if (calculation.find('\0') != std::string::npos) {
+            // What follows a NUL byte would be lost without a word.
+            std::fflush(stdout);
+            std::fprintf(stderr, "corbisal: line %ld: a NUL byte in the calculation %s\n", line_number,
+                         visible_text(line).c_str());
+            result = 1;
+        } else {
+            if (utf8)
+                calculation = utf8_to_cp437(calculation);
+            std::string answer;
+            result = take_calculation(calculation) ? calculate(expression_text, answer) : 1;
+            if (result == 0)
+                std::fputs(answer.c_str(), stdout);
+        }
         if (status == 0)
             status = result;
         if (std::ferror(stdout))
-            return 1;
+            break;
     }
+    if (stdout_failed())
+        return 1;
     return status;
 }
 
@@ -162,8 +205,11 @@ int corbisal_main(int argc, char** argv)
     set_report_key_wait([] {});
     reserve_block = std::malloc(RESERVE_BLOCK_SIZE);
 
-    if (argc < 2 && !isatty(STDIN_FILENO))
+    if (argc < 2 && !isatty(STDIN_FILENO)) {
+        // Nothing else reads standard input: the stream may buffer it itself.
+        std::ios::sync_with_stdio(false);
         return evaluate_standard_input(std::cin);
+    }
     if (argc < 2)
         return install_resident_copy();
 

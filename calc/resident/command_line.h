@@ -30,8 +30,10 @@ int evaluate_command_line(char* text);
 
 // Standard input that is no terminal, with no calculation given: one
 // calculation a line (blanks dropped, empty lines skipped), each answer
-// printed and each report written on standard error. Returns the status of
-// the first calculation that failed, else 0.
+// printed and the first report of each line written on standard error; a
+// line with a NUL byte is refused with its number. Each line's status is
+// what the command line gives for the same text. Returns the status of the
+// first line that failed, else 0 (1 when the answers could not be written).
 int evaluate_standard_input(std::istream& in);
 
 // The whole program: returns its exit status (or ends through a report).
