@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <iosfwd>
 #include <string>
 
 constexpr std::size_t EXPRESSION_TEXT_SIZE = 122;
@@ -34,7 +33,7 @@ int evaluate_command_line(char* text);
 // line with a NUL byte is refused with its number. Each line's status is
 // what the command line gives for the same text. Returns the status of the
 // first line that failed, else 0 (1 when the answers could not be written).
-int evaluate_standard_input(std::istream& in);
+int evaluate_standard_input(int fd);
 
 // The whole program: returns its exit status (or ends through a report).
 int corbisal_main(int argc, char** argv);
