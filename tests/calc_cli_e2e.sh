@@ -209,6 +209,34 @@ stdin_case '\e]0;pwn\a\n' '' 'Error: syntax error -\n^[]0;PWN^G\n' 1
 run $'3\e[2J4'
 [ "$status" -eq 1 ] && [ "$err" = $'Error: syntax error -\n^[[2J4\n' ] || fail "escape in an argument: [$err]"
 
+# A line of any length is one calculation: a million blanks are dropped; a
+# long calculation is refused with its true length.
+out=$({ printf '%1000000s' ''; printf '1+1\n'; } | "$CORBISAL" 2>&1)
+[ "$out" = "= 2" ] || fail "a million blanks before 1+1: [${out:0:80}]"
+err=$({ printf '1'; for _ in $(seq 2000); do printf '+1'; done; printf '\n'; } | "$CORBISAL" 2>&1 >/dev/null)
+[ "$err" = "corbisal: the calculation is 4001 characters long; at most 121 fit" ] || fail "4001 characters: [$err]"
+
+# Answers are buffered for a pipe, yet a program that sends one line and
+# waits gets its answer before it sends the next.
+/usr/bin/python3 - "$CORBISAL" <<'PY' || fail "one line at a time (see above)"
+import select, subprocess, sys
+p = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+for line, answer in ((b"1+1\n", b"= 2\n"), (b"2*3\n", b"= 6\n")):
+    p.stdin.write(line)
+    p.stdin.flush()
+    ready, _, _ = select.select([p.stdout], [], [], 5)
+    if not ready:
+        print("no answer to", line, "while the pipe stays open")
+        p.kill()
+        sys.exit(1)
+    got = p.stdout.readline()
+    if got != answer:
+        print("answer", got, "for", line)
+        sys.exit(1)
+p.stdin.close()
+sys.exit(p.wait())
+PY
+
 run /r
 [ "$status" -eq 1 ] || fail "/r without a resident copy: status $status"
 
