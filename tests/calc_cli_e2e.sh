@@ -102,7 +102,8 @@ examples_text() {
   local block=$1
   printf '\n                 CORBISAL example calculations\n\n'
   printf '   1+1/2-4*5%s\n' "$block"
-  printf '            ^position cursor here, then press Shift-Ctrl-M\n\n'
+  printf '            ^position cursor here, then press F12\n'
+  printf '             (or Shift-Ctrl-M where the terminal tells it from Enter)\n\n'
   printf '   6pow3       \t\t\t\t\t6 cubed\n'
   printf '   2pow(1/2)   \t\t\t\t\tsquare root of 2\n'
   printf '   cos0.5 \t\t\t\t\tcosin of 0.5 radians\n'
@@ -111,7 +112,7 @@ examples_text() {
   printf '   exp(0-2)\t\t\t\t\te to the power of -2\n'
   printf '   lfact(4)\t\t\t\t\tnatural log of factorial 4 \n'
   printf '   2pow3.6+exp(lfact(5))/2.8+cos(3.3-2*ln4)  \tetc.....\n\n'
-  printf '   For full details of syntax see documentation for VENDRICK.\n   \n\n\n\n'
+  printf '   For full details of syntax see the manual page corbisal(1).\n   \n\n\n\n'
 }
 for arg in /e /E; do
   run "$arg"

@@ -49,7 +49,8 @@ int remove_resident_copy()
 
 int install_resident_copy()
 {
-    show_help(hot_key_name_here());
+    HotKeysHere keys = hot_keys_here();
+    show_help(keys.phrase, keys.notes);
     int result = resident_install();
     if (result == 1)
         std::fputs("\n\nCannot load CORBISAL, program already loaded!\n", stdout);
@@ -337,7 +338,7 @@ int corbisal_main(int argc, char** argv)
     upper_case(expression_text);
     // On a terminal the examples name the hot key that works in it.
     if (std::strcmp(expression_text, "/E") == 0)
-        return show_examples(hot_key_name_here()) ? 0 : 1;
+        return show_examples(hot_keys_here().phrase) ? 0 : 1;
     if (std::strcmp(expression_text, "/R") == 0)
         return remove_resident_copy();
     return evaluate_command_line(expression_text);

@@ -7,7 +7,9 @@
 #include "calc/resident/help_text.h"
 #include "calc/resident/popup.h"
 #include "calc/resident/resident.h"
+#include "platform/cli/visible_text.h"
 #include "platform/terminal/control_socket.h"
+#include "platform/terminal/hot_key.h"
 #include "platform/terminal/resident_host.h"
 #include "platform/terminal/terminal_probe.h"
 
@@ -28,20 +30,49 @@ constexpr int answer_ms = 1000;
 constexpr int probe_ms = 200;
 
 SecondHotKey second_hot_key;
-std::string hot_key_name = "Shift-Ctrl-M";
+HotKeysHere keys_here{hot_keys_everywhere, ""};
 std::string typed_during_probe;
+TerminalFound terminal_here;
 
-void choose_second_hot_key()
+const char* environment(const char* name) { return std::getenv(name); }
+
+// User text for the help, which is code page 437: control characters shown
+// visibly, UTF-8 taken back into the code page.
+std::string shown_in_help(const std::string& text)
+{
+    std::string shown = visible_text(text);
+    return locale_is_utf8() ? utf8_to_cp437(shown) : shown;
+}
+
+// The key CORBISAL_HOTKEY names where it can arrive here, else F12; a note
+// says why the named one is not used.
+void choose_second_hot_key(std::string& note)
 {
     const char* named = std::getenv("CORBISAL_HOTKEY");
     std::string reason;
-    if (named && *named && parse_hot_key_name(named, second_hot_key, reason))
-        return;
+    if (named && *named && parse_hot_key_name(named, second_hot_key, reason)) {
+        reason = why_hot_key_cannot_arrive(second_hot_key, terminal_here);
+        if (reason.empty())
+            return;
+        reason = second_hot_key.name + " cannot reach CORBISAL here: " + reason;
+    }
     if (named && *named)
-        std::fprintf(stderr, "corbisal: CORBISAL_HOTKEY=%s: %s; %s is the hot key instead\n", named,
-                     reason.c_str(), default_second_hot_key);
+        note = "CORBISAL_HOTKEY=" + shown_in_help(named) + ": " + shown_in_help(reason) + ". " +
+               default_second_hot_key + " is the hot key instead.";
     parse_hot_key_name(default_second_hot_key, second_hot_key, reason);
 }
+
+struct WaitNote {
+    TerminalKind kind;
+    const char* text;
+};
+
+constexpr WaitNote wait_notes[] = {
+    {TerminalKind::tmux, "Inside tmux, Esc closes the box only after tmux's escape-time, 500 ms "
+                         "unless set shorter: 'set -sg escape-time 10' in ~/.tmux.conf."},
+    {TerminalKind::screen, "Inside GNU screen, Esc closes the box only when screen stops waiting for "
+                           "the rest of a key sequence: 'maptimeout 10' in ~/.screenrc shortens the wait."},
+};
 
 // The control socket named by CORBISAL_RESIDENT, or empty.
 std::string resident_socket()
@@ -55,7 +86,7 @@ std::string resident_socket()
 std::string screen_after_help()
 {
     std::string screen = "\033[H\033[2J";
-    std::string help = help_text(hot_key_name);
+    std::string help = help_text(keys_here.phrase, keys_here.notes);
     for (char c : locale_is_utf8() ? cp437_to_utf8(help) : help) {
         if (c == '\n')
             screen += '\r';
@@ -66,23 +97,35 @@ std::string screen_after_help()
 
 } // namespace
 
-std::string hot_key_name_here()
+HotKeysHere hot_keys_here()
 {
-    choose_second_hot_key();
-    hot_key_name = "Shift-Ctrl-M";
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        return hot_key_name;
-    bool inside_tmux = std::getenv("TMUX") != nullptr;
-    bool vte = std::getenv("VTE_VERSION") != nullptr;
+    keys_here = HotKeysHere{hot_keys_everywhere, ""};
+    terminal_here = find_terminal(environment, false, false);
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::string ignored;
+        choose_second_hot_key(ignored);
+        return keys_here;
+    }
+    bool inside_tmux = terminal_here.kind == TerminalKind::tmux;
+    bool vte = terminal_here.kind == TerminalKind::vte;
     TerminalReport report;
-    if (!inside_tmux && !vte) {
+    // tmux answers for itself, and a VTE terminal knows neither protocol.
+    if (!inside_tmux && !vte && terminal_here.kind != TerminalKind::screen) {
         std::fflush(stdout);
         report = probe_terminal(STDIN_FILENO, STDOUT_FILENO, probe_ms);
+        terminal_here = find_terminal(environment, report.kitty, report.modify_other_keys);
     }
     typed_during_probe = report.typed;
-    if (!tells_ctrl_shift_m(report, inside_tmux, vte))
-        hot_key_name = second_hot_key.name;
-    return hot_key_name;
+    std::string note;
+    choose_second_hot_key(note);
+    keys_here.phrase = second_hot_key.name;
+    if (terminal_here.kind != TerminalKind::screen && tells_ctrl_shift_m(report, inside_tmux, vte))
+        keys_here.phrase += " (or Shift-Ctrl-M)";
+    keys_here.notes = note;
+    for (const WaitNote& w : wait_notes)
+        if (w.kind == terminal_here.kind)
+            keys_here.notes += (keys_here.notes.empty() ? "" : "\n") + std::string(w.text);
+    return keys_here;
 }
 
 int resident_install()
@@ -128,8 +171,10 @@ int resident_install()
     options.pop_up = pop_up;
     options.inside_tmux = std::getenv("TMUX") != nullptr;
     options.hot_key = hot_key_for(hot_shift_mask, hot_scan_code);
-    if (second_hot_key.name.empty())
-        choose_second_hot_key();
+    if (second_hot_key.name.empty()) {
+        std::string ignored;
+        choose_second_hot_key(ignored);
+    }
     options.second_hot_key = second_hot_key;
     options.typed_ahead = typed_during_probe;
     options.initial_screen = screen_after_help();
