@@ -162,7 +162,7 @@ int resident_install()
         }
     }
     if (options.listen_fd < 0) {
-        std::fprintf(stderr, "corbisal: no control socket: %s\n", reason.c_str());
+        std::fprintf(stderr, "corbisal: no control socket: %s\n", visible_text(reason).c_str());
         return install_no_control_socket;
     }
     const char* shell = std::getenv("SHELL");
@@ -186,7 +186,8 @@ int resident_install()
     unlink(options.socket_path.c_str());
     if (!options.socket_dir_to_remove.empty())
         rmdir(options.socket_dir_to_remove.c_str());
-    std::fprintf(stderr, "corbisal: cannot start %s: %s\n", options.command[0].c_str(), std::strerror(e));
+    std::fprintf(stderr, "corbisal: cannot start %s: %s\n", visible_text(options.command[0]).c_str(),
+                 std::strerror(e));
     return install_no_shell;
 }
 
