@@ -17,7 +17,13 @@ namespace {
 // Released node blocks by size in words; each list holds blocks of one
 // size only, so a block is reused only for a node of its own size.
 constexpr std::size_t kept_sizes = 16;
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer every block goes back, so that a node used
+// after its release is caught.
+constexpr int kept_per_size = 0;
+#else
 constexpr int kept_per_size = 64;
+#endif
 struct KeptBlock {
     KeptBlock* next;
 };

@@ -191,6 +191,18 @@ TEST_F(PopUpTest, ACalculationIsReadAcrossTheRowsItWrappedInto)
     use_screen(25, 40);
     screen("$ " + sum);
     EXPECT_EQ(pop_up_with(0x1C0D), "= 210");
+    // 1+1+...+11 of 130 characters over two rows: more than 121 are
+    // refused, never cut to the 121 nearest the cursor.
+    std::string ones;
+    for (int i = 0; i < 64; ++i)
+        ones += "1+";
+    ones += "11";
+    ASSERT_EQ(ones.size(), 130u);
+    use_screen(25, 80);
+    screen("$ " + ones);
+    EXPECT_EQ(pop_up_with(0x1C0D), "");
+    EXPECT_EQ(box_line(8), "Error: the calculation is 1");
+    EXPECT_EQ(row_text(8, box_left + 2, 29), "Error: the calculation is 130");
 }
 
 TEST_F(PopUpTest, ACalculationWhoseStartCannotBeKnownIsRefused)
