@@ -12,6 +12,7 @@
 #include "platform/terminal/hot_key.h"
 #include "platform/terminal/resident_host.h"
 #include "platform/terminal/terminal_probe.h"
+#include "platform/tty/terminal_clues.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,9 +26,6 @@ const char resident_id[RESIDENT_ID_SIZE] = "corbisal";
 namespace {
 
 constexpr int answer_ms = 1000;
-// Terminals answer the device attributes query at once; one that does not
-// answer at all delays the start by this much.
-constexpr int probe_ms = 200;
 
 SecondHotKey second_hot_key;
 HotKeysHere keys_here{hot_keys_everywhere, ""};
@@ -106,20 +104,24 @@ HotKeysHere hot_keys_here()
         choose_second_hot_key(ignored);
         return keys_here;
     }
-    bool inside_tmux = terminal_here.kind == TerminalKind::tmux;
-    bool vte = terminal_here.kind == TerminalKind::vte;
+    // The terminal's names first; it is asked only where they leave a doubt.
+    TerminalClues clues = terminal_clues(environ);
     TerminalReport report;
-    // tmux answers for itself, and a VTE terminal knows neither protocol.
-    if (!inside_tmux && !vte && terminal_here.kind != TerminalKind::screen) {
+    report.kitty = clues.key_reports == Clue::yes;
+    bool asked = clues.key_reports == Clue::ask;
+    if (asked) {
         std::fflush(stdout);
-        report = probe_terminal(STDIN_FILENO, STDOUT_FILENO, probe_ms);
-        terminal_here = find_terminal(environment, report.kitty, report.modify_other_keys);
+        report = probe_terminal(STDIN_FILENO, STDOUT_FILENO, terminal_answer_ms);
     }
     typed_during_probe = report.typed;
+    // Modified keys are reported where the terminal said so, or where its
+    // names tell it without asking.
+    terminal_here = find_terminal(environment, asked && report.kitty,
+                                  asked ? report.modify_other_keys : clues.key_reports == Clue::yes);
     std::string note;
     choose_second_hot_key(note);
     keys_here.phrase = second_hot_key.name;
-    if (terminal_here.kind != TerminalKind::screen && tells_ctrl_shift_m(report, inside_tmux, vte))
+    if (terminal_here.kind != TerminalKind::screen && tells_ctrl_shift_m(report, clues.tmux, clues.vte))
         keys_here.phrase += " (or Shift-Ctrl-M)";
     keys_here.notes = note;
     for (const WaitNote& w : wait_notes)
@@ -170,6 +172,7 @@ int resident_install()
     options.resident_id = resident_id;
     options.pop_up = pop_up;
     options.inside_tmux = std::getenv("TMUX") != nullptr;
+    options.plain_terminal = terminal_is_plain(environ);
     options.hot_key = hot_key_for(hot_shift_mask, hot_scan_code);
     if (second_hot_key.name.empty()) {
         std::string ignored;
