@@ -13,10 +13,11 @@ char current_token[TOKEN_SIZE];
 
 namespace {
 
-// The value current_token reads back as, when read_token wrote a plain
-// number's text and knows it already.
+// The value of the plain number's text read_token wrote last, kept with
+// that text: make_operand takes it when current_token still holds it.
 double token_value = 0.0;
 bool token_value_known = false;
+char token_value_text[TOKEN_SIZE];
 
 // Matched in this order against the upper-cased text: two-character
 // comparisons stand before their one-character prefixes.
@@ -280,6 +281,7 @@ char* read_number_token(char* position)
     if (plain < NUMBER_SCAN_LIMIT && position[plain] != 'E' && position[plain] != 'e' &&
         plain_number_text(position, plain, current_token, token_value)) {
         token_value_known = true;
+        std::memcpy(token_value_text, current_token, sizeof token_value_text);
         return position + plain;
     }
     double value = 0.0;
@@ -294,10 +296,12 @@ char* read_number_token(char* position)
 
 char* ExpressionParser::make_operand(ExprNode** slot, char* position)
 {
-    // A plain number's text has no letter to upper-case.
-    if (!token_value_known)
+    // A plain number's text has no letter to upper-case, and its value is
+    // known already.
+    bool known = token_value_known && std::strcmp(current_token, token_value_text) == 0;
+    if (!known)
         upper_case(current_token);
-    double value = token_value_known ? token_value : read_number_text(current_token);
+    double value = known ? token_value : read_number_text(current_token);
     store(slot, make_number_node(value));
     if (!*slot)
         error_hook(NODE_OUT_OF_MEMORY, current_token);
