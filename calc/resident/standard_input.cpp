@@ -125,7 +125,7 @@ int evaluate_line(InputLine& line, long number, bool utf8)
     std::string answer;
     int result = taken ? calculate(expression_text, answer) : 1;
     if (result == 0)
-        std::fwrite(answer.data(), 1, answer.size(), stdout);
+        fwrite_unlocked(answer.data(), 1, answer.size(), stdout);
     return result;
 }
 
