@@ -153,6 +153,8 @@ int evaluate_standard_input(int fd)
             std::fprintf(stderr, "corbisal: cannot read standard input: %s\n", std::strerror(errno));
             if (status == 0)
                 status = 1;
+            // What came of the line so far may be only part of it.
+            line.any = false;
             break;
         }
         if (n == 0)
