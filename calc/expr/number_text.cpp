@@ -48,11 +48,12 @@ bool quick_fixed(double magnitude, char*& p)
     if (!(magnitude >= 1e-4 && magnitude < 1e6))
         return false;
     double scaled = magnitude * 1e6;
-    double whole = std::nearbyint(scaled);
-    double off = std::fabs(scaled - whole);
+    // Below 1e12 adding a half is exact, and the conversion truncates: the
+    // nearest whole number of millionths.
+    auto micros = static_cast<unsigned long long>(scaled + 0.5);
+    double off = std::fabs(scaled - static_cast<double>(micros));
     if (off > 0.499 && off < 0.501)
         return false;
-    auto micros = static_cast<unsigned long long>(whole);
     unsigned long long integer = micros / 1000000, fraction = micros % 1000000;
     auto res = std::to_chars(p, p + 8, integer);
     p = res.ptr;
