@@ -67,7 +67,7 @@ std::string join_arguments(int argc, char** argv)
     std::string joined;
     for (int i = 1; i < argc; ++i)
         joined += argv[i];
-    return locale_is_utf8() ? utf8_to_cp437(joined) : joined;
+    return locale_is_utf8() ? cp437_from_utf8(joined, '?') : joined;
 }
 
 int evaluate_command_line(char* text)

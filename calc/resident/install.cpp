@@ -39,7 +39,7 @@ const char* environment(const char* name) { return std::getenv(name); }
 std::string shown_in_help(const std::string& text)
 {
     std::string shown = visible_text(text);
-    return locale_is_utf8() ? utf8_to_cp437(shown) : shown;
+    return locale_is_utf8() ? cp437_from_utf8(shown, '?') : shown;
 }
 
 // The key CORBISAL_HOTKEY names where it can arrive here, else F12; a note
@@ -85,7 +85,7 @@ std::string screen_after_help()
 {
     std::string screen = "\033[H\033[2J";
     std::string help = help_text(keys_here.phrase, keys_here.notes);
-    for (char c : locale_is_utf8() ? cp437_to_utf8(help) : help) {
+    for (char c : locale_is_utf8() ? utf8_from_cp437(help) : help) {
         if (c == '\n')
             screen += '\r';
         screen += c;
@@ -106,22 +106,24 @@ HotKeysHere hot_keys_here()
     }
     // The terminal's names first; it is asked only where they leave a doubt.
     TerminalClues clues = terminal_clues(environ);
-    TerminalReport report;
-    report.kitty = clues.key_reports == Clue::yes;
-    bool asked = clues.key_reports == Clue::ask;
-    if (asked) {
+    bool tells = clues.key_reports == Clue::yes;
+    // Modified keys are reported where the terminal's names tell it, or
+    // where it says so when asked.
+    bool kitty_answered = false, modify_other_keys = tells;
+    typed_during_probe.clear();
+    if (clues.key_reports == Clue::ask) {
         std::fflush(stdout);
-        report = probe_terminal(STDIN_FILENO, STDOUT_FILENO, terminal_answer_ms);
+        TerminalReport report = probe_terminal(STDIN_FILENO, STDOUT_FILENO, terminal_answer_ms);
+        typed_during_probe = report.typed;
+        tells = tells_ctrl_shift_m(report, clues.tmux, clues.vte);
+        kitty_answered = report.kitty;
+        modify_other_keys = report.modify_other_keys;
     }
-    typed_during_probe = report.typed;
-    // Modified keys are reported where the terminal said so, or where its
-    // names tell it without asking.
-    terminal_here = find_terminal(environment, asked && report.kitty,
-                                  asked ? report.modify_other_keys : clues.key_reports == Clue::yes);
+    terminal_here = find_terminal(environment, kitty_answered, modify_other_keys);
     std::string note;
     choose_second_hot_key(note);
     keys_here.phrase = second_hot_key.name;
-    if (terminal_here.kind != TerminalKind::screen && tells_ctrl_shift_m(report, clues.tmux, clues.vte))
+    if (terminal_here.kind != TerminalKind::screen && tells)
         keys_here.phrase += " (or Shift-Ctrl-M)";
     keys_here.notes = note;
     for (const WaitNote& w : wait_notes)

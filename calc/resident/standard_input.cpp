@@ -118,7 +118,7 @@ int evaluate_line(InputLine& line, long number, bool utf8)
     } else {
         std::string calculation(line.calculation, line.kept);
         if (utf8 && (line.seen & 0x80))
-            calculation = utf8_to_cp437(calculation);
+            calculation = cp437_from_utf8(calculation, '?');
         std::size_t length = line.kept < calculation_room ? calculation.size() : line.characters;
         taken = take_calculation(calculation, length);
     }
