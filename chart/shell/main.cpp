@@ -1,5 +1,6 @@
 // Entry point of the chart program:
-// peltrane [-o FILE] [--kind=K] [--layout=L] [--3d | --no-3d] [--display=MODE] [DATAFILE [SCRIPT]].
+// peltrane [-o FILE] [--kind=K] [--layout=L] [--3d | --no-3d] [--display=MODE]
+// [--input=csv|tsv|data] [DATAFILE [SCRIPT]].
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -20,6 +21,8 @@
 #include "chart/shell/menus.h"
 #include "chart/shell/saving.h"
 #include "chart/shell/show_chart.h"
+#include "platform/cli/visible_text.h"
+#include "platform/files/replace_file.h"
 #include "platform/graphics/graphics.h"
 
 namespace {
@@ -29,7 +32,7 @@ CommandLine line;
 
 [[noreturn]] void could_not_open(const char* name, int reason)
 {
-    std::snprintf(message, sizeof message, "Could not open file %s: %s", name,
+    std::snprintf(message, sizeof message, "Could not open file %s: %s", visible_text(name).c_str(),
                   std::strerror(reason));
     fatal_error(message);
 }
@@ -57,8 +60,7 @@ void apply_chart_options()
 {
     if (line.layout >= 0) {
         doc.layout = line.layout;
-        if (doc.layout == LAYOUT_XY && doc.npairs == 0)
-            add_xy_pair(XyPair{0, 1, -1.0f});   // columns 1 and 2, as a file with no DATATYPE
+        give_default_xy_pair();
         build_series();
         show_chart();
     }
@@ -69,6 +71,19 @@ void apply_chart_options()
     if (line.threed >= 0) {
         doc.threed = line.threed;
         show_chart();
+    }
+}
+
+// -o naming the data file or the script (an easy slip for "open") would
+// destroy it: refused before anything is drawn or written.
+void refuse_output_over_input()
+{
+    if (line.output == nullptr || std::strcmp(line.output, "-") == 0)
+        return;
+    if (const char* refused = picture_save_refused(line.output)) {
+        std::fprintf(stderr, "peltrane: -o %s: %s; the picture is not written over it\n",
+                     visible_text(line.output).c_str(), refused);
+        std::exit(1);
     }
 }
 
@@ -89,6 +104,7 @@ int main(int argc, char** argv)
 {
     if (answer_program_info(argc, argv, peltrane_info, stdout))
         return std::fflush(stdout) == 0 ? 0 : 1;
+    report_oversized_writes();
     if (const char* refused = parse_command_line(argc, argv, line)) {
         std::fputs(refused, stderr);
         return 1;
@@ -100,13 +116,20 @@ int main(int argc, char** argv)
         keys_ran_out = finish_export;
     }
 
-    if (line.script)
-        start_script(open_to_read(line.script, false));
+    if (line.script) {
+        FILE* script = open_to_read(line.script, false);
+        protect_script(fileno(script));
+        start_script(script, line.script);
+    }
     data_file_name = std::strcmp(line.data_file, "-") == 0 ? "" : line.data_file;
     FILE* data = open_to_read(line.data_file, true);
+    protect_data_file(fileno(data));
+    refuse_output_over_input();
 
     start_display();
-    load_chart(data, data == stdin ? "(standard input)" : line.data_file);
+    const TableFormat format =
+        line.input >= 0 ? static_cast<TableFormat>(line.input) : format_of_name(line.data_file);
+    load_chart(data, data == stdin ? "(standard input)" : line.data_file, format);
     if (data != stdin)
         std::fclose(data);
     apply_chart_options();

@@ -1,6 +1,8 @@
 // Direct text-screen access for the pop-up over the screen model.
 #include "platform/terminal/text_display.h"
 
+#include "platform/dos/cp437_text.h"
+
 #include <cstdio>
 
 TextScreen text_screen;
@@ -55,7 +57,7 @@ void display_attach(ScreenModel* model, std::function<void(std::string_view)> se
     text_screen.send = std::move(send);
     text_screen.rows = text_screen.cols = -1;
     text_screen.writer = CellWriter{};
-    text_screen.writer.utf8 = locale_wants_utf8();
+    text_screen.writer.utf8 = locale_is_utf8();
     sync_overlay();
 }
 
@@ -76,6 +78,11 @@ uint16_t display_read_cell(int row, int col)
     if (s.overlaid[offset])
         return s.overlay[offset];
     return model_pc_cell(*s.model, static_cast<int>(offset / s.cols), static_cast<int>(offset % s.cols));
+}
+
+RowStart display_row_start(int row)
+{
+    return text_screen.model ? model_row_start(*text_screen.model, row) : RowStart::line;
 }
 
 void display_move(int row, int col)
