@@ -54,18 +54,15 @@ bool read_header(PictureSource& source)
     return true;
 }
 
-// Grey (and alpha) to bits: over white paper, 128 and above is paper.
+// Grey (and alpha) to bits: over white paper, 128 and above is paper. The
+// row starts as paper and each pixel comes once, so only ink is marked.
 void to_bits(const PngRowPiece& piece, size_t channels, uint8_t* row)
 {
     const uint8_t* grey = piece.pixels;
     for (size_t i = 0, x = piece.first_x; i < piece.count; ++i, x += piece.x_step, grey += channels) {
         unsigned value = grey[0];
         if (channels == 2) value = (value * grey[1] + 255u * (255u - grey[1])) / 255u;
-        const uint8_t bit = uint8_t(0x80u >> (x % 8));
-        if (value < 128)
-            row[x / 8] &= uint8_t(~bit);
-        else
-            row[x / 8] |= bit;
+        if (value < 128) row[x / 8] &= uint8_t(~(0x80u >> (x % 8)));
     }
 }
 

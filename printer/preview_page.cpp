@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/png/png_limits.h"
 #include "printer/escp_interpreter.h"
 
 namespace {
@@ -98,6 +99,11 @@ bool plan_preview(const uint8_t* bytes, size_t n, PreviewPlan& plan, std::string
     };
     if (!interpret_escp(bytes, n, pins_of(plan), measure, summary)) return failed();
     plan.width = right;
+    if (plan.width > PNG_MAX_SIDE) {
+        reason = "its widest line is " + std::to_string(plan.width) + " dots across, more than the " +
+                 std::to_string(PNG_MAX_SIDE) + " of a preview page";
+        return false;
+    }
     plan.height = std::max({bottom, grid.py(summary.final_y), size_t{1}});
     plan.page_height = grid.py(ESCP_PAGE_LENGTH);
     plan.pages = (plan.height + plan.page_height - 1) / plan.page_height;

@@ -39,7 +39,8 @@ struct PreviewPlan {
 
 // Runs the stream through the interpreter to learn its printer and measure
 // its pages; false with the reason (the interpreter's message and the byte
-// offset) when it cannot follow the stream.
+// offset) when it cannot follow the stream, or when its lines are wider than
+// a PNG page may be.
 bool plan_preview(const uint8_t* bytes, size_t n, PreviewPlan& plan, std::string& reason);
 // Paints the pages of a planned stream and hands each, in order, to take
 // (index 0 first), with memory for the rows its dots reach; false as soon

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "platform/cli/visible_text.h"
 #include "printer/layouts.h"
 #include "printer/mapped_input_guard.h"
 #include "printer/picture_source.h"
@@ -64,6 +65,8 @@ int open_input(const char* name, OpenFile& input, PictureSource& source, std::st
     if (!open_picture(input.file, source) || !read_picture_header(source))
         return fail(message, PRINT_CANNOT_OPEN_MSP,
                     with_reason(cannot_open, read_reason(source, errno, "it is too short to be a picture")));
+    if (!source.doubt.empty())
+        std::fprintf(stderr, "tasselin: warning: %s: %s\n", visible_text(name).c_str(), source.doubt.c_str());
     if (!reserve_picture_bitmap(source)) {
         if (source.height == 0 || source.row_bytes == 0)
             return fail(message, PRINT_OUT_OF_MEMORY,

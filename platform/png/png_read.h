@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-// The largest width and height read, libpng's own default made explicit.
-constexpr size_t PNG_MAX_SIDE = 1000000;
+#include "platform/png/png_limits.h"
+
 
 struct PngHeader {
     size_t width = 0, height = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/png/png_call.h"
+#include "platform/png/png_limits.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ bool write_rows(Writing* w, png_structp png, png_infop info)
     const PngLibrary* lib = w->png;
     const PngPicture* p = w->picture;
     lib->set_write_fn(png, w, write_bytes, flush_file);
+    lib->set_user_limits(png, PNG_MAX_SIDE, PNG_MAX_SIDE);
     lib->set_IHDR(png, info, png_uint_32(p->width), png_uint_32(p->height), 1, PNG_COLOR_TYPE_GRAY,
                   PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (p->x_dpi > 0 && p->y_dpi > 0)

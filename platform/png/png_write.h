@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/png/png_limits.h"
+
 struct PngPicture {
     size_t width = 0, height = 0;
     int x_dpi = 0, y_dpi = 0;  // recorded as the pixel size; 0: none recorded
@@ -17,7 +19,8 @@ struct PngPicture {
     std::function<void(size_t y, uint8_t* row)> row;
 };
 
-// Writes the whole picture and flushes the file. False with the reason: the
+// Writes the whole picture (at most PNG_MAX_SIDE pixels each way) and
+// flushes the file. False with the reason: the
 // system's for a failed write (errno is left set to it), libpng's own, or
 // that libpng is not installed.
 bool write_png(FILE* file, const PngPicture& picture, std::string& reason);
