@@ -4,23 +4,17 @@
 # unpacked into a scratch root (no dpkg -i), and the unpacked programs run
 # from elsewhere with the build tree unused.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?}" "${CORBISAL:?}" "${TASSELIN:?}" "${SOURCE_DIR:?}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/package_lib.sh"
 # dpkg-shlibdeps (Debian package dpkg-dev) works out the library dependencies.
-for tool in cpack dpkg-deb dpkg-shlibdeps flock; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
-done
+need_tools cpack dpkg-deb dpkg-shlibdeps flock
 build="$(build_tree "$PELTRANE")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 version="$(suite_version)"
 revision="$version-$(debian_revision)"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # cmake --install into a prefix of its own: programs, pages and examples in
 # their usual places.
@@ -147,5 +141,5 @@ if ! env -u PELTRANE -u CORBISAL -u TASSELIN PATH="$bin:$PATH" \
 fi
 [ -s "$work/pipeline/chart.prn" ] || fail "packaged pipeline.sh made no printer file"
 
-[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+finish
 echo "package $(basename "$deb") checked"

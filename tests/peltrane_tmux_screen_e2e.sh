@@ -3,14 +3,10 @@
 # so the chart comes as block symbols; the pane read back with capture-pane
 # has, cell by cell, the symbols and colours of the chart saved with F1.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?PELTRANE must name the peltrane binary}"
 : "${TERMINAL_CELLS:?TERMINAL_CELLS must name the terminal_cells helper}"
-for tool in tmux python3 convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool not installed: skipped"
-        exit 77
-    fi
-done
+need_tools tmux python3 convert
 here=$(cd "$(dirname "$0")" && pwd)
 prog=$(realpath "$PELTRANE")
 cells=$(realpath "$TERMINAL_CELLS")
@@ -19,10 +15,6 @@ server="$work/tmux"
 trap 'tmux -S "$server" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 cp "$here/../examples/GRAPH.ME" "$work/"
 cd "$work"
-failures=0
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
 
 # The pane's size in pixels as the program sees it, then the program.
 tmux -u -S "$server" -f /dev/null new-session -d -x 100 -y 40 \
@@ -50,4 +42,4 @@ if [ -s saved.png ]; then
 fi
 pane >after.txt
 check "the pane is given back without the chart" '! grep -qE "$blocks" after.txt'
-[ "$failures" -eq 0 ]
+finish

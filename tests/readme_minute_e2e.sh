@@ -4,12 +4,8 @@
 # the one that prints on the printer), each calculation giving the answer
 # shown, and the source tree's examples/ left exactly as it was.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?}" "${CORBISAL:?}" "${TASSELIN:?}" "${SOURCE_DIR:?}"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 unset DISPLAY WAYLAND_DISPLAY
 # The built programs under the names the README types, wherever this build is.
 bin="$(mktemp -d)"
@@ -53,5 +49,5 @@ for file in chart.msp chart.png chart.prn; do
 done
 [ "$(snapshot)" = "$before" ] || fail "the README's minute changed examples/: $(diff <(echo "$before") <(snapshot) | grep '^[<>]' | xargs)"
 
-[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+finish
 echo "the README's minute: $ran commands typed in a scratch folder"
