@@ -66,9 +66,15 @@ struct PageInPaint {
         ++index;
         start();
     }
+    // A graphics command whose top is below this page: the page is done,
+    // and so is every one before the command's.
+    void move_to(size_t top_row)
+    {
+        while (top_row >= first_row + page.height && index + 1 < plan.pages) hand_over();
+    }
+    // Dots of the command begun on this page, its lower ones below it perhaps.
     void paint(size_t row0, size_t row1, size_t col0, size_t col1)
     {
-        while (row0 >= first_row + page.height && index + 1 < plan.pages) hand_over();
         const size_t rows = row1 - first_row;
         if (rows > page.rows()) page.ink.resize(rows * page.stride, 0);
         for (size_t y = row0 - first_row; y < rows; ++y)
@@ -122,6 +128,7 @@ bool paint_preview(const uint8_t* bytes, size_t n, const PreviewPlan& plan,
     const Grid grid = grid_of(plan);
     auto paint = [&](const DotBlock& b) {
         if (paper.failed) return;
+        paper.move_to(grid.py(b.y));
         each_dot(grid, b, [&](size_t row0, size_t row1, size_t col0, size_t col1) {
             paper.paint(row0, row1, col0, col1);
         });

@@ -254,16 +254,18 @@ TEST(Preview, ALongStreamIsOnePageASheet)
     for (int i = 0; i < 14; ++i) stream.insert(stream.end(), {0x1B, 'J', 216});  // 14 inches more
     // 20745/1080 inch so far; 197/72 inch more is 4/72 above 22 inches.
     for (int i = 0; i < 197; ++i) stream.insert(stream.end(), {0x1B, 'J', 3});
-    stream.insert(stream.end(), {'\r', 0x1B, 'L', 1, 0, 0xFF, '\f', '\f', '\f'});
+    stream.insert(stream.end(), {'\r', 0x1B, 'L', 2, 0, 0xFF, 0xFF, '\f', '\f', '\f'});
     std::vector<PreviewPage> pages = pages_of(stream);
     ASSERT_EQ(4u, pages.size());
     for (const PreviewPage& page : pages) EXPECT_EQ(792u, page.height);
     EXPECT_TRUE(pages[0].dot(0, 0));
     EXPECT_FALSE(pages[1].dot(0, 0));
     // the band: its top four dots end the second sheet, the rest begin the third
-    for (size_t y = 788; y < 792; ++y) EXPECT_TRUE(pages[1].dot(0, y));
-    for (size_t y = 0; y < 4; ++y) EXPECT_TRUE(pages[2].dot(0, y));
-    EXPECT_FALSE(pages[2].dot(0, 4));
+    for (size_t x : {0, 1}) {
+        for (size_t y = 788; y < 792; ++y) EXPECT_TRUE(pages[1].dot(x, y));
+        for (size_t y = 0; y < 4; ++y) EXPECT_TRUE(pages[2].dot(x, y));
+        EXPECT_FALSE(pages[2].dot(x, 4));
+    }
     // A page holds memory only down to its last dot; a blank page none.
     EXPECT_EQ(1u, pages[0].rows());
     EXPECT_EQ(4u, pages[2].rows());
