@@ -56,8 +56,9 @@ if [ -n "$compiler" ]; then
     fail "peltrane PNG without libpng: $(cat stderr)"
   [ -e new.png ] && fail "peltrane PNG without libpng: a file was left"
   "${without[@]}" "$TASSELIN" --preview=p.png chart.msp 2>stderr
-  check "preview without libpng: status 5" '[ $? -eq 5 ]'
-  grep -q "libpng16-16" stderr || fail "preview without libpng: $(cat stderr)"
+  check "preview without libpng: status 3" '[ $? -eq 3 ]'
+  grep -qx "Could not open p.png: PNG pictures need the PNG library, which is not installed: sudo apt-get install libpng16-16" stderr ||
+    fail "preview without libpng: $(cat stderr)"
   [ -e p.png ] && fail "preview without libpng: a file was left"
 else
   echo "SKIPPED: libpng missing (no C compiler to build the stub)"

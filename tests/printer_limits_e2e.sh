@@ -16,9 +16,13 @@ export PYTHONPATH="$here"
 python3 "$here/printer_escp.py" "$work"
 
 # A sanitized build reserves its shadow memory up front: no address-space
-# limit there, only the resident size.
+# limit there, only the resident size, and no quarantine of freed memory,
+# which would count as resident.
 limit_kb=409600 small_kb=51200
-ldd "$TASSELIN" 2>/dev/null | grep -q libasan && limit_kb=unlimited small_kb=204800
+if ldd "$TASSELIN" 2>/dev/null | grep -q libasan; then
+  limit_kb=unlimited small_kb=102400
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
+fi
 # measured KB COMMAND...: runs the command under the limit; its status, and
 # its largest resident size (KB) in the file rss.
 measured() {
