@@ -101,6 +101,17 @@ ok = names == want and sizes == {(960, 792)} and all(rows[y][:8] == [True] * 8 f
 print("pages:", len(names), "sizes:", sizes, "last page right:", ok)
 sys.exit(0 if ok else 1)
 PY
+# A line wider than a PNG may be (a dot after 2800 inches of spaces):
+# refused with its width, before any page.
+python3 -c 'import sys; sys.stdout.buffer.write(b" " * 28000 + b"\x1b*\x28\x01\x00" + bytes(3))' >wide.prn
+measured "$TASSELIN" --preview=wide.png --from-printer-file wide.prn 2>stderr
+got=$?
+[ "$got" -eq 4 ] || fail "a line of 2800 inches: status $got"
+grep -qxF "Error reading file wide.prn: its widest line is 1008001 dots across, more than the 1000000 of a preview page" stderr ||
+  fail "a line of 2800 inches said: $(cat stderr)"
+[ -e wide.png ] && fail "a line of 2800 inches: a page was written"
+rss_below "$small_kb" "a line of 2800 inches"
+
 # A preview that fits on one sheet keeps its name.
 "$TASSELIN" --preview=one.png random.msp || fail "one sheet: status $?"
 [ -e one.png ] && [ ! -e one-1.png ] || fail "one sheet: not one.png alone"
