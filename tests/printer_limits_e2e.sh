@@ -112,6 +112,11 @@ grep -qxF "Error reading file wide.prn: its widest line is 1008001 dots across, 
 [ -e wide.png ] && fail "a line of 2800 inches: a page was written"
 rss_below "$small_kb" "a line of 2800 inches"
 
+# On standard output the pages follow one another, each a whole PNG.
+"$TASSELIN" --preview=- --from-printer-file long.prn >stdout.png || fail "1300 sheets to standard output: status $?"
+for i in $(seq 1 1300); do cat "long/page-$i.png"; done | cmp -s - stdout.png ||
+  fail "1300 sheets to standard output: not the pages one after another"
+
 # A preview that fits on one sheet keeps its name.
 "$TASSELIN" --preview=one.png random.msp || fail "one sheet: status $?"
 [ -e one.png ] && [ ! -e one-1.png ] || fail "one sheet: not one.png alone"
