@@ -67,6 +67,12 @@ tasselin gcr.msp gcr.prn </dev/null || fail "installed tasselin"
 if [ -f /usr/share/man/man1/peltrane.1.gz ] && command -v man >/dev/null; then
   [ "$(man -w peltrane)" = /usr/share/man/man1/peltrane.1.gz ] || fail "man -w peltrane: $(man -w peltrane)"
 fi
+# The completion, loaded under each program's name as bash-completion loads
+# it on the first Tab, completes that program.
+for prog in "${programs[@]}"; do
+  bash -c 'source "/usr/share/bash-completion/completions/$1" && complete -p "$1"' sh "$prog" >/dev/null 2>&1 ||
+    fail "the installed completion of $prog does not load"
+done
 listed="$(dpkg -L "$package")"
 
 # Removal leaves nothing of the package behind.

@@ -107,25 +107,10 @@ void on_resize()
     present_terminal();
 }
 
-// The answers to terminal_questions, at most a second (a slow line).
+// What the terminal can show: from its names, or asked.
 void ask_terminal()
 {
-    write_out(terminal_questions);
-    std::string bytes, typed;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
-        int b = left > 0 ? raw_terminal_byte(static_cast<int>(left)) : -1;
-        if (b < 0)
-            break;
-        bytes += static_cast<char>(b);
-        answers = parse_terminal_answers(bytes, typed);
-        if (answers.finished)
-            break;
-    }
-    answers = parse_terminal_answers(bytes, typed);
-    raw_terminal_keep(typed);
+    answers = ask_terminal_answers(environ);
 }
 
 bool open_terminal(const DisplayMode& mode, std::string& why)
