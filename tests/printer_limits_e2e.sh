@@ -19,7 +19,7 @@ python3 "$here/printer_escp.py" "$work"
 # limit there, only the resident size, and no quarantine of freed memory,
 # which would count as resident.
 limit_kb=409600 small_kb=51200
-if ldd "$TASSELIN" 2>/dev/null | grep -q libasan; then
+if [[ "$(ldd "$TASSELIN" 2>/dev/null)" == *libasan* ]]; then
   limit_kb=unlimited small_kb=102400
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
 fi
