@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/cli/visible_text.h"
+#include "platform/files/same_file.h"
 #include "platform/png/png_library.h"
 #include "printer/layouts.h"
 #include "printer/mapped_input_guard.h"
@@ -197,6 +199,16 @@ int preview_msp(const char* input_name, const char* preview_name, const PrintSet
     std::string reason;
     if (!plan_preview(stream_bytes.data(), stream_bytes.size(), plan, reason))
         return fail(message, PRINT_READ_ERROR, "Error reading file " + std::string(input_name) + ": " + reason);
+    // A numbered page may be the input itself, as the preview name may not:
+    // refused before any page is written.
+    const FileId input = is_dash(input_name) ? file_id_of_descriptor(STDIN_FILENO) : file_id_of_name(input_name);
+    for (size_t index = 0; plan.pages > 1 && index < plan.pages; ++index) {
+        const std::string name = preview_page_name(preview_name, index, plan.pages);
+        if (!is_dash(preview_name) && same_file(input, file_id_of_name(name.c_str())))
+            return fail(message, PRINT_CANNOT_OPEN_MSP,
+                        "Could not open " + name + ": it is the " +
+                            (from_printer_file ? "printer file" : "MSP file") + " itself\n");
+    }
 
     int status = PRINT_OK;
     auto write_page = [&](const PreviewPage& page, size_t index) {

@@ -112,6 +112,16 @@ grep -qxF "Error reading file wide.prn: its widest line is 1008001 dots across, 
 [ -e wide.png ] && fail "a line of 2800 inches: a page was written"
 rss_below "$small_kb" "a line of 2800 inches"
 
+# A numbered page that is the input itself: refused, nothing written.
+cp long.prn long/page-7.png
+rm long/page-1.png
+"$TASSELIN" --preview=long/page.png --from-printer-file long/page-7.png 2>stderr
+check "a page that is the input: status 1" '[ $? -eq 1 ]'
+grep -qxF "Could not open long/page-7.png: it is the printer file itself" stderr || fail "a page that is the input said: $(cat stderr)"
+cmp -s long.prn long/page-7.png || fail "a page that is the input was written over"
+[ -e long/page-1.png ] && fail "a page that is the input: other pages were written"
+"$TASSELIN" --preview=long/page.png --from-printer-file long.prn || fail "1300 sheets again: status $?"
+
 # On standard output the pages follow one another, each a whole PNG.
 "$TASSELIN" --preview=- --from-printer-file long.prn >stdout.png || fail "1300 sheets to standard output: status $?"
 for i in $(seq 1 1300); do cat "long/page-$i.png"; done | cmp -s - stdout.png ||
