@@ -147,6 +147,7 @@ bool PngReader::read_header(PngHeader& header)
 bool PngReader::read_rows(const std::function<void(const PngRowPiece&)>& take)
 {
     PngReading* r = state_.get();
+    if (!r->info) return false;  // no header was read
     r->row.assign(r->png->get_rowbytes(r->png_ptr, r->info), 0);
     r->take = &take;
     if (read_passes(r)) return true;
