@@ -9,6 +9,7 @@
 //   rotation 2: (x - 1 - u, y - 1 - v)    cell x-w .. x-1, y-h .. y-1
 //   rotation 3: (x + v,     y - 1 - u)    cell x .. x+h-1, y-w .. y-1
 #include "platform/graphics/column_memo.h"
+#include "platform/graphics/drawn_text.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/raster.h"
 
@@ -59,6 +60,9 @@ void draw_char(int colour, int mode, int, int rotation, int x, int y,
             if (glyph[h - 1 - v] & (0x80 >> u))
                 put_pixel(p, c, xor_mode);
     }
+    // A whole cell is a character a monitor may show as text.
+    if (drawn_text_noting() && r.x1 == cell.x1 && r.y1 == cell.y1 && r.x2 == cell.x2 && r.y2 == cell.y2)
+        drawn_text_add({static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint8_t>(turn), character, c});
 }
 
 void draw_string(int colour, int mode, int mask, int rotation, int x, int y,

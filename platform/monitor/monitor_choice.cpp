@@ -48,5 +48,7 @@ bool monitor_choose(const char* name)
     for (const Monitor* m : choosable)
         if (std::strcmp(m->name, name) == 0)
             chosen_monitor = m;
+    if (!chosen_monitor && terminal_monitor_force(name))
+        chosen_monitor = &terminal_monitor;
     return chosen_monitor != nullptr;
 }

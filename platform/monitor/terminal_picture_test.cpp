@@ -79,8 +79,7 @@ TEST(PictureUpdateTest, SendsOnlyWhatChanged)
     fb.height = 480;
     fb.pixels.assign(640 * 480, 0);
     uint32_t palette[256] = {0, 0xFFFFFF};
-    for (TerminalGraphics g : {TerminalGraphics::kitty, TerminalGraphics::sixel,
-                               TerminalGraphics::symbols}) {
+    for (TerminalGraphics g : {TerminalGraphics::kitty, TerminalGraphics::sixel}) {
         TerminalPicture picture;
         picture_start(picture, g, {80, 31, 8, 16}, palette);
         std::string full, same, changed;

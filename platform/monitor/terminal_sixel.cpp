@@ -45,14 +45,8 @@ void sixel_band(const TerminalPicture& picture, int first_row, int last_row, std
     if (height <= 0)
         return;
     const int width = p.canvas_width();
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
-    const uint8_t* src = picture.canvas.data() + static_cast<size_t>(first_row) * ch * width;
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-        uint32_t c = picture.palette[src[i]];
-        rgb[i * 3] = static_cast<unsigned char>(c >> 16);
-        rgb[i * 3 + 1] = static_cast<unsigned char>(c >> 8);
-        rgb[i * 3 + 2] = static_cast<unsigned char>(c);
-    }
+    std::vector<unsigned char> rgb;
+    canvas_rgb(picture, first_row * ch, height, rgb);
     ChafaCanvasConfig* config = chafa_library()->canvas_config_new();
     // Cells six pixels high: chafa's picture is then exactly the band.
     chafa_library()->canvas_config_set_geometry(config, p.cols, height / 6);
