@@ -25,8 +25,8 @@ constexpr int same_line = 2;
 // The ANSI colours of the fill patterns, in order, and the fill characters
 // without colours.
 constexpr int8_t fill_colours[] = {4, 1, 2, 3, 5, 6, 12, 9, 10, 11, 13, 14};
-constexpr char32_t fill_symbols[] = {U'▓', U'▒', U'░', '#', '%', '=', '+', 'x', 'o', '@', '*', '&'};
-constexpr char32_t fill_ascii[] = {'#', '%', '=', '+', 'x', 'o', '@', '*', '&', '$', '~', ':'};
+constexpr char32_t fill_symbols[] = {U'▓', U'▒', U'░', '%', '=', 'o', 'x', '@', '&', '$', '~', 'X'};
+constexpr char32_t fill_ascii[] = {'%', '=', 'o', 'x', '@', '&', '$', '~', '"', ';', 'O', 'X'};
 constexpr int fill_count = 12;
 
 // A shown character, in pixels from the top left of the screen.
@@ -268,24 +268,7 @@ void cell_picture(const Framebuffer& fb, const std::vector<DrawnGlyph>& glyphs, 
         cells[static_cast<size_t>(row) * C + col] = c;
         lettered[static_cast<size_t>(row) * C + col] = 1;
     };
-    // Turned text first: upright text takes the cell where both want one.
-    for (const Word& w : words) {
-        if (!w.vertical)
-            continue;
-        int top = H, bottom = 0;
-        for (const Letter* l : w.letters) {
-            top = std::min(top, l->top);
-            bottom = std::max(bottom, l->bottom);
-        }
-        const int length = w.slots.back() + 1;
-        const int mid = map[std::clamp((top + bottom) / 2, 0, H - 1)];
-        const int first = std::clamp(mid - length / 2, 0, std::max(0, R - length));
-        const int col = std::clamp(static_cast<int>(static_cast<long>(w.letters[0]->middle_x()) * C / W), 0, C - 1);
-        for (int k = 0; k < length; ++k)
-            put(first + k, col, Cell{});
-        for (size_t k = 0; k < w.letters.size(); ++k)
-            put(first + w.slots[k], col, letter_cell(*w.letters[k], style));
-    }
+    // Upright text first: its rows are the lines'.
     for (const Word& w : words) {
         if (w.vertical)
             continue;
@@ -297,6 +280,44 @@ void cell_picture(const Framebuffer& fb, const std::vector<DrawnGlyph>& glyphs, 
             put(row, col + w.slots[k], letter_cell(*w.letters[k], style));
     }
 
+    // Then turned text, each a column as near its place as the cells that
+    // no upright text holds allow.
+    for (const Word& w : words) {
+        if (!w.vertical)
+            continue;
+        int top = H, bottom = 0;
+        for (const Letter* l : w.letters) {
+            top = std::min(top, l->top);
+            bottom = std::max(bottom, l->bottom);
+        }
+        const int length = std::min(w.slots.back() + 1, R);
+        const int mid = map[std::clamp((top + bottom) / 2, 0, H - 1)];
+        const int ideal = std::clamp(mid - length / 2, 0, R - length);
+        const int ideal_col = std::clamp(static_cast<int>(static_cast<long>(w.letters[0]->middle_x()) * C / W), 0, C - 1);
+        auto free_at = [&](int first, int col) {
+            if (first < 0 || first + length > R || col < 0 || col >= C)
+                return false;
+            for (int k = 0; k < length; ++k)
+                if (lettered[static_cast<size_t>(first + k) * C + col])
+                    return false;
+            return true;
+        };
+        int first = ideal, col = ideal_col;
+        bool found = false;
+        for (int shift = 0; shift < R && !found; ++shift)
+            for (int dc : {0, -1, 1})
+                for (int f : {ideal - shift, ideal + shift})
+                    if (!found && free_at(f, ideal_col + dc)) {
+                        first = f;
+                        col = ideal_col + dc;
+                        found = true;
+                    }
+        for (int k = 0; k < length; ++k)
+            put(first + k, col, Cell{});
+        for (size_t k = 0; k < w.letters.size(); ++k)
+            if (w.slots[k] < length)
+                put(first + w.slots[k], col, letter_cell(*w.letters[k], style));
+    }
     // The screen rows of each terminal row, and the columns of each column.
     std::vector<int> row_start(R + 1, H);
     for (int y = H - 1; y >= 0; --y)
@@ -352,7 +373,8 @@ void cell_picture(const Framebuffer& fb, const std::vector<DrawnGlyph>& glyphs, 
             }
             Cell& cell = cells[static_cast<size_t>(r) * C + c];
             // The pattern the cell's ink agrees with best, pixel for pixel,
-            // inside the edge of its ink (a bar's or swatch's outline).
+            // inside the edge of its ink (a bar's or swatch's outline), over
+            // the rows that have ink (not the gap between two swatches).
             if (bx1 - bx0 >= 4) {
                 ++bx0;
                 --bx1;
@@ -361,13 +383,20 @@ void cell_picture(const Framebuffer& fb, const std::vector<DrawnGlyph>& glyphs, 
                 ++by0;
                 --by1;
             }
-            const int area = (bx1 - bx0 + 1) * (by1 - by0 + 1);
+            std::vector<int> inked_rows;
+            for (int y = by0; y <= by1; ++y)
+                for (int x = bx0; x <= bx1; ++x)
+                    if (pixel(x, y)) {
+                        inked_rows.push_back(y);
+                        break;
+                    }
+            const int area = (bx1 - bx0 + 1) * static_cast<int>(inked_rows.size());
             int best = -1;
             long best_agree = 0;
             if (count >= 6 && area >= 24)
                 for (size_t p = 0; p < patterns.size(); ++p) {
                     long agree = 0;
-                    for (int y = by0; y <= by1; ++y)
+                    for (int y : inked_rows)
                         for (int x = bx0; x <= bx1; ++x)
                             agree += ((patterns[p] & tile_bit(x, y)) != 0) == (pixel(x, y) != 0);
                     if (agree > best_agree) {

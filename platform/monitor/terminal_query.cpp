@@ -9,7 +9,7 @@
 
 const char terminal_questions[] =
     "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\"  // kitty: a one-pixel image, not kept
-    "\033[?2;1;0S"                                 // the largest sixel picture
+    "\033[?2;4;0S"                                 // the largest sixel picture the terminal takes
     "\033[16t"                                     // a cell in pixels
     "\033[14t"                                     // the text area in pixels
     "\033[c";                                      // device attributes
