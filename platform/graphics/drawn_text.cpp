@@ -32,7 +32,7 @@ GlyphCell glyph_cell(const DrawnGlyph& g)
 
 GlyphLook glyph_look(const DrawnGlyph& g)
 {
-    if (!framebuffer.font || g.character == ' ')
+    if (!framebuffer.font)
         return GlyphLook::gone;
     const GlyphCell c = glyph_cell(g);
     if (c.x1 < 0 || c.y1 < 0 || c.x2 >= framebuffer.width || c.y2 >= framebuffer.height)
@@ -40,9 +40,9 @@ GlyphLook glyph_look(const DrawnGlyph& g)
     const int h = framebuffer.cell_height;
     const unsigned char* rows = framebuffer.font + g.character * h;
     bool shown = true, inverse = g.colour != 0;
-    int on_pixels = 0;
-    for (int v = 0; v < h && (shown || inverse); ++v)
-        for (int u = 0; u < glyph_width && (shown || inverse); ++u) {
+    int on_pixels = 0, off_pixels = 0, off_inked = 0, off_any = 0;
+    for (int v = 0; v < h; ++v)
+        for (int u = 0; u < glyph_width; ++u) {
             int x, y;
             switch (g.rotation & 3) {
             case 0: x = g.x + u; y = g.y + v; break;
@@ -58,10 +58,16 @@ GlyphLook glyph_look(const DrawnGlyph& g)
                 inverse = inverse && p == 0;
             } else {
                 inverse = inverse && p == g.colour;
+                ++off_pixels;
+                off_inked += p == g.colour;
+                off_any += p != 0;
             }
         }
+    // A blank (a space): shown while its cell is all background.
     if (on_pixels == 0)
-        return GlyphLook::gone;
+        return off_any == 0 && g.colour != 0 ? GlyphLook::shown : GlyphLook::gone;
+    // A line may cross a letter; ink all around it hides it.
+    shown = shown && off_inked * 4 <= off_pixels;
     // A character in the background colour is seen only against ink.
     if (shown && g.colour == 0)
         return GlyphLook::gone;

@@ -23,7 +23,7 @@ GlyphCell glyph_cell(const DrawnGlyph& glyph);
 
 enum class GlyphLook {
     gone,     // covered or changed: its pixels are ink like any other
-    shown,    // every pixel of the character in its colour
+    shown,    // every pixel of the character in its colour (a blank: its cell all background)
     inverse,  // the cell filled in its colour with the character cut out (a cursor over it)
 };
 GlyphLook glyph_look(const DrawnGlyph& glyph);

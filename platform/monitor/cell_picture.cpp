@@ -95,7 +95,21 @@ std::vector<Word> words_of(std::vector<Letter>& letters)
                 for (int& s : w.slots)
                     s = last - s;
             }
-            words.push_back(std::move(w));
+            // Blanks at either end are no part of the word; a word of blanks is none.
+            size_t lead = 0, end = w.letters.size();
+            while (lead < end && w.letters[lead]->character == ' ')
+                ++lead;
+            while (end > lead && w.letters[end - 1]->character == ' ')
+                --end;
+            if (lead < end) {
+                Word t;
+                t.vertical = w.vertical;
+                for (size_t k = lead; k < end; ++k) {
+                    t.letters.push_back(w.letters[k]);
+                    t.slots.push_back(w.slots[k] - w.slots[lead]);
+                }
+                words.push_back(std::move(t));
+            }
             i = j;
         }
     }
@@ -127,12 +141,16 @@ std::vector<int> row_map(const std::vector<Word>& words, int height, int rows)
         at[i] = std::min(at[i], i + 1 < n ? at[i + 1] - 1 : rows - 1);
         at[i] = std::max(at[i], 0);  // more lines than rows: some share
     }
-    // Anchors (screen row, terminal row * 2 + 1, in half rows): the top, each line, the bottom.
-    std::vector<std::pair<long, long>> anchors{{0, 0}};
-    for (int i = 0; i < n; ++i)
+    // Anchors (screen row, terminal row): the top, each line, the bottom.
+    // A line at its own place keeps the even spread's value there, so that
+    // with rows enough the spread stays even; one moved sits mid-row.
+    std::vector<std::pair<double, double>> anchors{{0, 0}};
+    for (int i = 0; i < n; ++i) {
+        const double even = static_cast<double>(lines[i]) * rows / height;
         if (lines[i] > anchors.back().first)
-            anchors.push_back({lines[i], 2L * at[i] + 1});
-    anchors.push_back({height, 2L * rows});
+            anchors.push_back({static_cast<double>(lines[i]), static_cast<int>(even) == at[i] ? even : at[i] + 0.5});
+    }
+    anchors.push_back({static_cast<double>(height), static_cast<double>(rows)});
     std::vector<int> map(height);
     size_t a = 0;
     for (int y = 0; y < height; ++y) {
@@ -140,10 +158,8 @@ std::vector<int> row_map(const std::vector<Word>& words, int height, int rows)
             ++a;
         const auto [y0, r0] = anchors[a];
         const auto [y1, r1] = anchors[a + 1];
-        long half = y1 > y0 ? r0 + (r1 - r0) * (y - y0) / (y1 - y0) : r0;
-        if (y == y0)
-            half = r0;
-        map[y] = std::clamp(static_cast<int>(half / 2), 0, rows - 1);
+        const double r = y1 > y0 ? r0 + (r1 - r0) * (y - y0) / (y1 - y0) : r0;
+        map[y] = std::clamp(static_cast<int>(r), 0, rows - 1);
     }
     return map;
 }
@@ -219,7 +235,7 @@ CellLayout cell_layout(int term_cols, int term_rows, const Framebuffer& fb)
     const int font_cols = std::max(1, fb.width / glyph_width);
     const int font_rows = fb.cell_height > 0 ? std::max(1, fb.height / fb.cell_height) : rows;
     l.cols = std::min(cols, std::max(font_cols, rows * 8 / 3));
-    l.rows = std::min(rows, std::max(font_rows, l.cols * 3 / 8));
+    l.rows = std::min(rows, std::max(font_rows, (l.cols * 3 + 7) / 8));
     l.col = (cols - l.cols) / 2;
     return l;
 }
@@ -274,8 +290,6 @@ void cell_picture(const Framebuffer& fb, const std::vector<DrawnGlyph>& glyphs, 
             continue;
         const int row = map[std::clamp(w.letters[0]->middle_y(), 0, H - 1)];
         const int col = col_of(w.letters[0]->left);
-        for (int k = 0; k <= w.slots.back(); ++k)
-            put(row, col + k, Cell{});
         for (size_t k = 0; k < w.letters.size(); ++k)
             put(row, col + w.slots[k], letter_cell(*w.letters[k], style));
     }
@@ -312,8 +326,6 @@ void cell_picture(const Framebuffer& fb, const std::vector<DrawnGlyph>& glyphs, 
                         col = ideal_col + dc;
                         found = true;
                     }
-        for (int k = 0; k < length; ++k)
-            put(first + k, col, Cell{});
         for (size_t k = 0; k < w.letters.size(); ++k)
             if (w.slots[k] < length)
                 put(first + w.slots[k], col, letter_cell(*w.letters[k], style));
