@@ -405,7 +405,8 @@ void cell_picture(const Framebuffer& fb, const std::vector<DrawnGlyph>& glyphs, 
             const int area = (bx1 - bx0 + 1) * static_cast<int>(inked_rows.size());
             int best = -1;
             long best_agree = 0;
-            if (count >= 6 && area >= 24)
+            // Enough of it to tell, and not a line (one pixel across or down).
+            if (count >= 4 && area >= 12 && bx1 - bx0 >= 2 && inked_rows.size() >= 3)
                 for (size_t p = 0; p < patterns.size(); ++p) {
                     long agree = 0;
                     for (int y : inked_rows)
