@@ -10,7 +10,6 @@ and makes the exit status 1.
 Usage: terminal_keys.py PELTRANE DATAFILE [RUNS]"""
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -31,10 +30,13 @@ ways = (("kitty", 30, 30.0, "xterm-256color"), ("sixel", 31, 30.0, "xterm-256col
         ("cells", 30, 10.0, "xterm-256color"), ("text", 30, 30.0, "dumb"))
 misses = []
 with tempfile.TemporaryDirectory() as work:
+    # The batch run on the same kind of pseudo-terminal, to its exit.
     batch = []
     for _ in range(max(runs, 5)):
         began = time.monotonic()
-        subprocess.run([peltrane, "-o", os.path.join(work, "batch.png"), data], check=True, env=env)
+        t = ts.Terminal([peltrane, "-o", os.path.join(work, "batch.png"), data], "text", 80, 30, 8, 16, env, work)
+        if t.finish() != 0:
+            sys.exit("terminal_keys: the batch run failed")
         batch.append((time.monotonic() - began) * 1000)
     batch_ms = statistics.median(batch)
     print(f"batch run saving the chart as PNG: {batch_ms:.1f} ms")

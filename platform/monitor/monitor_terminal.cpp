@@ -20,7 +20,6 @@
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/palette.h"
 #include "platform/monitor/cell_picture.h"
-#include "platform/monitor/chafa_library.h"
 #include "platform/monitor/key_text.h"
 #include "platform/monitor/keyboard.h"
 #include "platform/monitor/monitors.h"
@@ -248,10 +247,6 @@ bool open_terminal(const DisplayMode& mode, std::string& why)
     const bool plain = terminal_is_plain(std::getenv("TERM"));
     if ((way_forced && forced_way == TerminalGraphics::text) || (!way_forced && plain))
         return open_text_screen(mode);
-    if (way_forced && forced_way == TerminalGraphics::sixel && !chafa_library()) {
-        why = "the chafa library (libchafa0), which draws sixels, is not installed";
-        return false;
-    }
     if (!raw_terminal_start()) {
         why = "the terminal cannot be set for single keys";
         return false;
@@ -265,9 +260,9 @@ bool open_terminal(const DisplayMode& mode, std::string& why)
                 raw_terminal_stop();
                 return open_text_screen(mode);
             }
-            graphics = answers.kitty ? TerminalGraphics::kitty
-                       : answers.sixel && chafa_library() ? TerminalGraphics::sixel
-                                                          : TerminalGraphics::symbols;
+            graphics = answers.finished ? choose_terminal_graphics(answers, environ)
+                       : answers.kitty    ? TerminalGraphics::kitty
+                                          : TerminalGraphics::symbols;
         }
     }
     if (!previous_terminate)

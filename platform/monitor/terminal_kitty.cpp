@@ -37,14 +37,28 @@ void kitty_row(const TerminalPicture& picture, int r, std::string& out)
 {
     const PictureLayout& p = picture.layout;
     const int width = p.canvas_width(), height = p.sample_height;
-    std::vector<unsigned char> rgb;
+    // Buffers and the compressor kept from row to row and frame to frame:
+    // a frame is some thirty rows.
+    static std::vector<unsigned char> rgb, packed;
+    static z_stream z{};
+    static bool z_ready = false;
     canvas_rgb(picture, r * height, height, rgb);
-    // Level 1: a chart is mostly runs of one colour, which the fastest level
-    // already packs some hundred times.
-    uLongf packed_length = compressBound(rgb.size());
-    std::vector<unsigned char> packed(packed_length);
-    if (compress2(packed.data(), &packed_length, rgb.data(), rgb.size(), 1) != Z_OK)
+    // Runs only (Z_RLE): a chart is mostly runs of one colour, which this
+    // packs some hundred times, several times faster than any full level.
+    if (!z_ready && deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
         return;
+    z_ready = true;
+    deflateReset(&z);
+    const size_t bound = deflateBound(&z, rgb.size());
+    if (packed.size() < bound)
+        packed.resize(bound);
+    z.next_in = rgb.data();
+    z.avail_in = static_cast<uInt>(rgb.size());
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
+        return;
+    const size_t packed_length = z.total_out;
     std::string data;
     append_base64(packed.data(), packed_length, data);
 
