@@ -186,6 +186,35 @@ for term in ("dumb", "", "no-such-terminal"):
                                  b"Region and quarter")))
     check(f"TERM={term!r}: Q ends it with status 0", status == 0)
 
+# A terminal that answers nothing, whatever its name: after the questions
+# (and the second given to answer them), plain text.
+t = ts.Terminal([peltrane, data], "quiet", 80, 24, 8, 16, base_env("xterm-256color"), work)
+t.settle(quiet=1.5)
+t.key("q\n")
+status = t.finish()
+out = bytes(t.out)
+after = out[out.find(b"\x1b[c") + 3:]
+check("no answer at all: the chart as text after the questions, no other escape byte",
+      status == 0 and b"Quarterly sales by region" in after and b"\x1b" not in after)
+
+# The character-cell screen follows the window: drawn again at the new size.
+t = ts.Terminal([peltrane, data], "symbols", 80, 24, 8, 16, dict(base_env(), LANG="C.UTF-8"), work)
+t.settle()
+start = len(t.out)
+fcntl.ioctl(t.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 160, 1280, 800))
+os.kill(t.pid, signal.SIGWINCH)
+t.settle()
+screen = ts.Screen(160, 50, 8, 16)
+screen.feed(bytes(t.out[start:]))
+t.key("q")
+t.finish()
+text = {}
+for (r, c), cell in screen.cells.items():
+    text.setdefault(r, {})[c] = chr(cell[0])
+lines = ["".join(row.get(c, " ") for c in range(160)) for _, row in sorted(text.items())]
+check("cells: a larger window gets the chart again, wider (the title moved from column 13 to 35)",
+      any(l.find("Quarterly sales by region") >= 30 for l in lines) and not screen.scrolled)
+
 # Every way out gives the terminal back, the pictures removed: Ctrl-C (the
 # break key), SIGTERM and SIGHUP; and a fatal error (a data line too long,
 # found after the screen is on) is written where the user can read it.

@@ -104,8 +104,6 @@ TerminalGeometry measure()
     }
     g.max_width = answers.sixel_width;
     g.max_height = answers.sixel_height;
-    const char* term = std::getenv("TERM");
-    g.half_blocks_only = term && std::strcmp(term, "linux") == 0;
     return bounded_geometry(g);
 }
 

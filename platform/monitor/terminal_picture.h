@@ -17,7 +17,6 @@ struct TerminalGeometry {
     int cols = 80, rows = 24;               // the window in cells
     int cell_width = 0, cell_height = 0;    // pixels of a cell; 0 when unknown
     int max_width = 0, max_height = 0;      // largest picture in pixels; 0: no limit
-    bool half_blocks_only = false;          // a font with no quadrants (the Linux console)
 };
 
 // The picture's place: a block of whole cells, and inside it, from its top
