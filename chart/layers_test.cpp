@@ -1,5 +1,8 @@
-// The chart program's layers point one way: a file of one layer includes
-// headers of its own layer and of the layers below it, never above.
+// The layers point one way: a file of one layer includes headers of its own
+// layer and of the layers it stands on, never above, and always by their
+// path from the top of the tree (a relative include would slip past). The
+// chart program's layers stand in a row; the platform's as their libraries
+// link (platform/CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,20 +18,47 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// From the bottom up; a folder of chart/ not listed here is a fault too, so
-// that a new layer is given its place.
-const char* const layers[] = {"screen", "document", "render", "export", "shell"};
+// A layer: its folder, and the folders of the same tree it may include
+// besides its own.
+struct Layer {
+    const char* name;
+    std::vector<std::string> below;
+};
 
-int rank_of(const std::string& layer)
-{
-    for (int i = 0; i < static_cast<int>(std::size(layers)); ++i)
-        if (layer == layers[i]) return i;
-    return -1;
-}
+// A tree (a folder at the top): its layers, and the other trees its files
+// may include. A folder of the tree not listed is a fault too, so that a
+// new layer is given its place; files at the tree's top may include any of
+// its layers.
+struct Tree {
+    const char* name;
+    std::vector<Layer> layers;
+    std::vector<std::string> other_trees;
+};
 
-// The layer folder named by a line of the form #include "chart/LAYER/...",
-// or an empty text when the line is no such include.
-std::string included_layer(const std::string& line)
+const Tree chart_tree = {"chart",
+                         {{"screen", {}},
+                          {"document", {"screen"}},
+                          {"render", {"screen", "document"}},
+                          {"export", {"screen", "document", "render"}},
+                          {"shell", {"screen", "document", "render", "export"}}},
+                         {"platform", "msp"}};
+
+const Tree platform_tree = {"platform",
+                            {{"cli", {}},
+                             {"dos", {}},
+                             {"files", {}},
+                             {"tty", {}},
+                             {"graphics", {"dos"}},
+                             {"monitor", {"graphics", "dos", "tty"}},
+                             {"terminal", {"dos", "tty"}}},
+                            {}};
+
+// Headers made by the build, included by name alone.
+const char* const generated_headers[] = {"suite_version.h"};
+
+// The quoted path of a line #include "...", or an empty text when the line
+// is no such include.
+std::string included_path(const std::string& line)
 {
     std::size_t i = line.find_first_not_of(" \t");
     if (i == std::string::npos || line[i] != '#') return "";
@@ -36,37 +66,64 @@ std::string included_layer(const std::string& line)
     const std::string keyword = "include";
     if (i == std::string::npos || line.compare(i, keyword.size(), keyword) != 0) return "";
     i = line.find_first_not_of(" \t", i + keyword.size());
-    const std::string prefix = "\"chart/";
-    if (i == std::string::npos || line.compare(i, prefix.size(), prefix) != 0) return "";
-    i += prefix.size();
-    const std::size_t end = line.find_first_of("/\"", i);
-    if (end == std::string::npos || line[end] != '/' || end == i) return "";
-    return line.substr(i, end - i);
+    if (i == std::string::npos || line[i] != '"') return "";
+    const std::size_t end = line.find('"', i + 1);
+    if (end == std::string::npos) return "";
+    return line.substr(i + 1, end - i - 1);
 }
 
-// Every include of the tree under chart_dir that points to a higher layer
-// (or comes from or goes to an unknown one), as "file:line: text".
-std::vector<std::string> upward_includes(const fs::path& chart_dir)
+const Layer* layer_named(const Tree& tree, const std::string& name)
+{
+    for (const Layer& l : tree.layers)
+        if (name == l.name) return &l;
+    return nullptr;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// Whether a file of layer from (nullptr: at the tree's top) may include path.
+bool allowed(const Tree& tree, const Layer* from, bool top_level, const std::string& path)
+{
+    if (std::find(std::begin(generated_headers), std::end(generated_headers), path) != std::end(generated_headers))
+        return true;
+    const std::size_t slash = path.find('/');
+    if (slash == std::string::npos || path.find("..") != std::string::npos || path.find("./") != std::string::npos)
+        return false;  // relative to the including file, or to nothing
+    const std::string root = path.substr(0, slash);
+    if (root != tree.name) return contains(tree.other_trees, root);
+    const std::size_t next = path.find('/', slash + 1);
+    if (next == std::string::npos) return false;
+    const std::string to = path.substr(slash + 1, next - slash - 1);
+    if (!layer_named(tree, to)) return false;
+    if (top_level) return true;
+    return from && (to == from->name || contains(from->below, to));
+}
+
+// Every include of the tree under dir that points to a higher layer, to an
+// unknown one or from one, or to a path not from the top, as "file:line: text".
+std::vector<std::string> wrong_includes(const fs::path& dir, const Tree& tree)
 {
     std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(chart_dir)) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         if (!entry.is_regular_file()) continue;
-        const fs::path relative = fs::relative(entry.path(), chart_dir);
+        const fs::path relative = fs::relative(entry.path(), dir);
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h" && ext != ".inc") continue;
-        const std::string from = relative.begin()->string();
         const bool top_level = std::next(relative.begin()) == relative.end();
-        const int from_rank = top_level ? static_cast<int>(std::size(layers)) : rank_of(from);
+        const Layer* from = top_level ? nullptr : layer_named(tree, relative.begin()->string());
         std::ifstream in(entry.path());
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
-            const std::string to = included_layer(line);
-            if (to.empty()) continue;
-            const int to_rank = rank_of(to);
-            if (from_rank < 0 || to_rank < 0 || to_rank > from_rank)
+            const std::string path = included_path(line);
+            if (path.empty()) continue;
+            if ((!top_level && !from) || !allowed(tree, from, top_level, path))
                 found.push_back(relative.string() + ":" + std::to_string(number) + ": " + line);
         }
     }
+    std::sort(found.begin(), found.end());
     return found;
 }
 
@@ -77,44 +134,72 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
-TEST(Layers, NoIncludePointsUpward)
+fs::path source_dir()
 {
     const char* dir = std::getenv("SOURCE_DIR");
-    const fs::path chart_dir = fs::path(dir ? dir : ".") / "chart";
-    ASSERT_TRUE(fs::is_directory(chart_dir / "shell")) << chart_dir;
-    const std::vector<std::string> found = upward_includes(chart_dir);
-    EXPECT_TRUE(found.empty()) << "includes that point to a higher layer:\n" << joined(found);
+    return fs::path(dir ? dir : ".");
 }
 
-// The check itself, on a small tree: what it must find and what it must let be.
-TEST(Layers, FindsUpwardAndUnknownIncludes)
+TEST(Layers, NoIncludePointsUpward)
+{
+    for (const Tree* tree : {&chart_tree, &platform_tree}) {
+        const fs::path dir = source_dir() / tree->name;
+        ASSERT_TRUE(fs::is_directory(dir / tree->layers.back().name)) << dir;
+        const std::vector<std::string> found = wrong_includes(dir, *tree);
+        EXPECT_TRUE(found.empty()) << tree->name << ": includes against the layers:\n" << joined(found);
+    }
+}
+
+// The check itself, on small trees: what it must find and what it must let be.
+TEST(Layers, FindsUpwardUnknownAndRelativeIncludes)
 {
     const fs::path root = fs::temp_directory_path() / ("layers_test_" + std::to_string(getpid()));
-    fs::remove_all(root);
-    const struct {
+    struct File {
         const char* file;
         const char* text;
-    } files[] = {
-        {"document/reader.cpp", "#include \"chart/document/reader.h\"\n#include \"chart/screen/fatal.h\"\n"
-                                "  #  include \"chart/render/redraw.h\"\n"},
-        {"render/key.h", "#include <cstdio>\n#include \"chart/shell/menus.h\"\n"},
-        {"export/save.cpp", "#include \"chart/render/redraw.h\"\n"},
-        {"shell/main.cpp", "#include \"chart/export/save.h\"\n#include \"chart/extra/x.h\"\n"},
-        {"extra/x.cpp", "#include \"chart/screen/keys.h\"\n"},
     };
-    for (const auto& f : files) {
-        fs::create_directories((root / f.file).parent_path());
-        std::ofstream(root / f.file) << f.text;
+    struct Case {
+        const Tree* tree;
+        std::vector<File> files;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {&chart_tree,
+         {{"document/reader.cpp", "#include \"chart/document/reader.h\"\n#include \"chart/screen/fatal.h\"\n"
+                                  "  #  include \"chart/render/redraw.h\"\n#include <cstdio>\n"},
+          {"render/key.h", "#include \"platform/graphics/graphics.h\"\n#include \"chart/shell/menus.h\"\n"},
+          {"render/near.h", "#include \"../shell/menus.h\"\n#include \"key.h\"\n#include \"suite_version.h\"\n"},
+          {"export/save.cpp", "#include \"chart/render/redraw.h\"\n#include \"calc/expr/eval.h\"\n"},
+          {"shell/main.cpp", "#include \"chart/export/save.h\"\n#include \"chart/extra/x.h\"\n"},
+          {"extra/x.cpp", "#include \"chart/screen/keys.h\"\n"},
+          {"top_test.cpp", "#include \"chart/shell/menus.h\"\n#include \"chart/./shell/menus.h\"\n"}},
+         {"document/reader.cpp:3:   #  include \"chart/render/redraw.h\"",
+          "export/save.cpp:2: #include \"calc/expr/eval.h\"",
+          "extra/x.cpp:1: #include \"chart/screen/keys.h\"",
+          "render/key.h:2: #include \"chart/shell/menus.h\"",
+          "render/near.h:1: #include \"../shell/menus.h\"",
+          "render/near.h:2: #include \"key.h\"",
+          "shell/main.cpp:2: #include \"chart/extra/x.h\"",
+          "top_test.cpp:2: #include \"chart/./shell/menus.h\""}},
+        {&platform_tree,
+         {{"graphics/lines.cpp", "#include \"platform/graphics/raster.h\"\n#include \"platform/dos/cp437.h\"\n"
+                                 "#include \"platform/monitor/monitors.h\"\n"},
+          {"monitor/sdl.cpp", "#include \"platform/graphics/raster.h\"\n#include \"platform/tty/raw_mode.h\"\n"
+                              "#include \"platform/terminal/bios.h\"\n"},
+          {"tty/raw_mode.cpp", "#include \"chart/screen/keys.h\"\n#include \"../dos/cp437.h\"\n"}},
+         {"graphics/lines.cpp:3: #include \"platform/monitor/monitors.h\"",
+          "monitor/sdl.cpp:3: #include \"platform/terminal/bios.h\"",
+          "tty/raw_mode.cpp:1: #include \"chart/screen/keys.h\"",
+          "tty/raw_mode.cpp:2: #include \"../dos/cp437.h\""}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        for (const File& f : c.files) {
+            fs::create_directories((root / f.file).parent_path());
+            std::ofstream(root / f.file) << f.text;
+        }
+        EXPECT_EQ(wrong_includes(root, *c.tree), c.expected) << c.tree->name;
     }
-    std::vector<std::string> found = upward_includes(root);
-    std::sort(found.begin(), found.end());
-    const std::vector<std::string> expected = {
-        "document/reader.cpp:3:   #  include \"chart/render/redraw.h\"",
-        "extra/x.cpp:1: #include \"chart/screen/keys.h\"",
-        "render/key.h:2: #include \"chart/shell/menus.h\"",
-        "shell/main.cpp:2: #include \"chart/extra/x.h\"",
-    };
-    EXPECT_EQ(found, expected);
     fs::remove_all(root);
 }
 

@@ -35,20 +35,27 @@ endforeach()
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man ${PROJECT_BINARY_DIR}/packaging)
 set(changelog_gz ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz)
 compress(${PROJECT_SOURCE_DIR}/packaging/changelog ${changelog_gz})
+# The user's README (starting the programs, the examples, the manual pages);
+# the source's README.md is the developer's.
+set(readme_gz ${PROJECT_BINARY_DIR}/packaging/README.gz)
+compress(${PROJECT_SOURCE_DIR}/packaging/README ${readme_gz})
 add_custom_target(compressed_docs ALL DEPENDS ${compressed})
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(suite_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${SUITE_PACKAGE})
-install(FILES packaging/copyright ${changelog_gz} README.md DESTINATION ${suite_docdir})
+install(FILES packaging/copyright ${changelog_gz} ${readme_gz} DESTINATION ${suite_docdir})
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
         RENAME ${SUITE_PACKAGE})
 
-# One completion script for the three programs, under each program's name
-# so that bash-completion loads it on the first Tab.
-foreach(program peltrane corbisal tasselin)
-  install(FILES packaging/completion.bash DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
-          RENAME ${program})
-endforeach()
+# One completion script for the three programs, installed once under
+# peltrane's name and linked under the other two, so that bash-completion
+# loads it on the first Tab of any of them.
+set(completions ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
+install(FILES packaging/completion.bash DESTINATION ${completions} RENAME peltrane)
+install(CODE "
+  foreach(program corbisal tasselin)
+    file(CREATE_LINK peltrane \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${completions}/\${program}\" SYMBOLIC)
+  endforeach()")
 
 # The examples: the data files, keystroke scripts and the two shell scripts
 # that run them, and nothing a run of them leaves behind.
@@ -74,6 +81,11 @@ set(CPACK_STRIP_FILES ON)
 # SDL2 is loaded only when a window or the sound device is wanted, chafa
 # only when the chart is drawn in a terminal.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0, libchafa0")
+# The chafa functions the terminal monitor calls are there from 1.10.0.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0, libchafa0 (>= 1.10.0)")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")
+# Every file of the package carries the time of the newest changelog entry
+# (SOURCE_DATE_EPOCH, read when cpack runs), so two builds are identical.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_time.cmake)
+set(CPACK_SUITE_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog)
 include(CPack)

@@ -3,10 +3,9 @@
 # exit statuses, help and examples texts, long calculations, and the wait
 # one calculation a line from standard input.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${CORBISAL:?path of the corbisal binary}"
 export LANG=C LC_ALL= LC_CTYPE=
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # run ARGS...: sets out, err, status (standard input is never a terminal).
 run() {
@@ -246,8 +245,5 @@ EXP(0-1/0)|function exp()\n(underflow)
 0.5POW(1/0)|function pow()\n(underflow)
 TABLE
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
+finish
 echo "all calculator command-line checks passed"

@@ -2,21 +2,17 @@
 # --help and --version of the three programs: standard output, status 0,
 # nothing else done; everything else on the command lines keeps its meaning.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?}" "${CORBISAL:?}" "${TASSELIN:?}" "${SOURCE_DIR:?}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 unset DISPLAY WAYLAND_DISPLAY
 version="$(sed -n 's/^project(suite VERSION \([0-9.]*\).*/\1/p' "$SOURCE_DIR/CMakeLists.txt")"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
-# check NAME BINARY ARGS...: help or version (by the first such argument),
+# check_info NAME BINARY ARGS...: help or version (by the first such argument),
 # status 0, no standard error, no file made in the directory.
-check() {
+check_info() {
   local name="$1" binary="$2"
   shift 2
   local first=""
@@ -41,11 +37,11 @@ check() {
 
 for case in "peltrane:$PELTRANE" "corbisal:$CORBISAL" "tasselin:$TASSELIN"; do
   name="${case%%:*}" binary="${case#*:}"
-  check "$name" "$binary" --help
-  check "$name" "$binary" --version
-  check "$name" "$binary" --version --help
-  check "$name" "$binary" x --help
-  check "$name" "$binary" x y --version
+  check_info "$name" "$binary" --help
+  check_info "$name" "$binary" --version
+  check_info "$name" "$binary" --version --help
+  check_info "$name" "$binary" x --help
+  check_info "$name" "$binary" x y --version
   # A full standard output is a failure, as in every GNU program.
   if [ -w /dev/full ]; then
     "$binary" --help >/dev/full 2>/dev/null && fail "$name --help >/dev/full: status 0"
@@ -64,9 +60,9 @@ There is NO WARRANTY, to the extent permitted by law."
 done
 
 # peltrane: neither the data file nor the script is opened.
-check peltrane "$PELTRANE" missing.dat missing.keys --help
+check_info peltrane "$PELTRANE" missing.dat missing.keys --help
 # tasselin: nothing read, nothing written.
-check tasselin "$TASSELIN" missing.msp out.prn /H --version
+check_info tasselin "$TASSELIN" missing.msp out.prn /H --version
 
 # The calculation corbisal --help shows, typed into a shell as it stands,
 # prints the answer it promises.
@@ -93,5 +89,5 @@ fi
 [ $? -eq 1 ] && grep -q 'Could not open file missing.dat' out || fail "peltrane missing.dat: $(cat out)"
 rm -f out err
 
-[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+finish
 echo "all --help and --version checks passed"

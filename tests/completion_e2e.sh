@@ -2,16 +2,12 @@
 # The bash completion of the three programs: options, display modes, file
 # names by extension, and no option of --help left out.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${SOURCE_DIR:?}"
 script="$SOURCE_DIR/packaging/completion.bash"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 # shellcheck source=/dev/null
 source "$script"
 mkdir sub
@@ -120,5 +116,5 @@ else
   echo "SKIPPED (part): tmux is not installed, no Tab pressed in a real bash"
 fi
 
-[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+finish
 echo "completion checked: ${#cases[@]} cases"

@@ -4,17 +4,11 @@
 # the three programs and no test executable; a plain configure without
 # GoogleTest works too.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${SOURCE_DIR:?}"
-for tool in cmake ninja; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
-done
+need_tools cmake ninja
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 if ! cmake -S "$SOURCE_DIR" -B "$work/build" -G Ninja -DBUILD_TESTING=OFF \
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
@@ -46,5 +40,5 @@ tests="$(find "$work/build" -type f -perm -u+x \( -name '*_tests' -o -name '*_be
 [ ! -f "$work/build/CTestTestfile.cmake" ] || ! grep -q add_test "$work/build/CTestTestfile.cmake" ||
   fail "tests are registered with ctest"
 
-[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+finish
 echo "BUILD_TESTING=OFF builds the three programs alone"

@@ -4,12 +4,8 @@
 # option of --help is documented, every display named works, and the
 # calculator's examples give the answers shown.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${SOURCE_DIR:?}"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 pages=("$SOURCE_DIR"/man/peltrane.1 "$SOURCE_DIR"/man/corbisal.1 "$SOURCE_DIR"/man/tasselin.1)
 version="$(sed -n 's/^project(suite VERSION \([0-9.]*\).*/\1/p' "$SOURCE_DIR/CMakeLists.txt")"
 work="$(mktemp -d)"
@@ -115,5 +111,5 @@ if [ -n "${PELTRANE:-}" ] && [ -n "${TASSELIN:-}" ]; then
   [ -s "$work/example/bar3d.prn" ] || fail "peltrane.1's example made no printer file"
 fi
 
-[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+finish
 echo "manual pages checked"

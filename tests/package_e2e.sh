@@ -1,26 +1,21 @@
 #!/usr/bin/env bash
 # The Debian package: built with CPack from the build tree under test, its
-# metadata and file list checked, lintian clean (no error, no warning),
-# unpacked into a scratch root (no dpkg -i), and the unpacked programs run
-# from elsewhere with the build tree unused.
+# metadata and file list checked, lintian --pedantic clean, built again to
+# the same bytes, unpacked into a scratch root (no dpkg -i), the unpacked
+# programs run from elsewhere with the build tree unused, and the user's
+# README typed as it stands.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?}" "${CORBISAL:?}" "${TASSELIN:?}" "${SOURCE_DIR:?}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/package_lib.sh"
 # dpkg-shlibdeps (Debian package dpkg-dev) works out the library dependencies.
-for tool in cpack dpkg-deb dpkg-shlibdeps flock; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
-done
+need_tools cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog flock
 build="$(build_tree "$PELTRANE")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 version="$(suite_version)"
 revision="$version-$(debian_revision)"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # cmake --install into a prefix of its own: programs, pages and examples in
 # their usual places.
@@ -58,7 +53,8 @@ for lib in libvterm0 libpng16-16 libstdc++6; do
 done
 [ -z "$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | sort | uniq -d)" ] || fail "Depends repeats a package: $depends"
 [[ "$depends" != *libsdl2* && "$depends" != *libchafa* ]] || fail "Depends names SDL2 or chafa: $depends"
-[ "$(field Recommends)" = "libsdl2-2.0-0, libchafa0" ] || fail "Recommends: $(field Recommends)"
+# The terminal monitor calls chafa functions that 1.10.0 brought.
+[ "$(field Recommends)" = "libsdl2-2.0-0, libchafa0 (>= 1.10.0)" ] || fail "Recommends: $(field Recommends)"
 [[ "$(field Suggests)" == *cups-client* ]] || fail "Suggests: $(field Suggests)"
 maintainer="$(field Maintainer)"
 [[ "$maintainer" =~ ^[^\<]+\ \<[^@\ ]+@[^@\ ]+\.[a-z]+\>$ ]] && [[ "$maintainer" != *example* ]] ||
@@ -67,9 +63,10 @@ maintainer="$(field Maintainer)"
 [ -n "$(field Description)" ] || fail "no Description"
 dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read the package"
 
-# Lintian, the Debian package checker: no error and no warning.
+# Lintian, the Debian package checker, pedantic: no tag at all, from errors
+# down to pedantic ones (but those the overrides file explains).
 if command -v lintian >/dev/null; then
-  if ! lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1; then
+  if ! lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" >"$work/lintian" 2>&1; then
     fail "lintian:"$'\n'"$(grep -v 'root privileges' "$work/lintian")"
   fi
 else
@@ -85,16 +82,37 @@ outside="$(awk '$2 !~ /^\.\/(usr\/.*)?$/ {print $2}' "$work/contents")"
 for prog in peltrane corbisal tasselin; do
   grep -qx -- "-rwxr-xr-x ./usr/bin/$prog" "$work/contents" || fail "no executable /usr/bin/$prog"
   grep -qx -- "-rw-r--r-- ./usr/share/man/man1/$prog.1.gz" "$work/contents" || fail "no manual page $prog.1.gz"
-  grep -qx -- "-rw-r--r-- ./usr/share/bash-completion/completions/$prog" "$work/contents" || fail "no completion for $prog"
+done
+# The completion once, under peltrane's name, and links for the other two.
+completions=./usr/share/bash-completion/completions
+grep -qx -- "-rw-r--r-- $completions/peltrane" "$work/contents" || fail "no completion file for peltrane"
+listing="$(dpkg-deb -c "$deb")"
+for prog in corbisal tasselin; do
+  grep -q -- "^lrwxrwxrwx .* $completions/$prog -> peltrane\$" <<<"$listing" ||
+    fail "the completion of $prog is no link to peltrane's"
 done
 docs=/usr/share/doc/peltrane-suite
-for doc in copyright changelog.Debian.gz; do
+for doc in copyright changelog.Debian.gz README.gz; do
   grep -qx -- "-rw-r--r-- .$docs/$doc" "$work/contents" || fail "no $docs/$doc"
 done
+! grep -q "README.md" "$work/contents" || fail "the developer's README.md is packaged"
 grep -qx -- "-rwxr-xr-x .$docs/examples/pipeline.sh" "$work/contents" || fail "no executable examples/pipeline.sh"
 packaged="$(sed -n "s|^[^ ]* \.$docs/examples/\([^/]\{1,\}\)\$|\1|p" "$work/contents" | sort)"
 [ "$packaged" = "$(example_files | sort)" ] ||
   fail "packaged examples differ from the source's: $(diff <(echo "$packaged") <(example_files | sort) | grep '^[<>]' | xargs)"
+
+# Reproducible: a second build of the package gives the same bytes, every
+# member and file carrying the time of the newest changelog entry.
+sleep 1
+again="$(build_package "$build" "$work/deb-again")"
+cmp -s "$deb" "$again" || fail "two builds of the package differ"
+epoch="$(dpkg-parsechangelog -l "$SOURCE_DIR/packaging/changelog" -S Timestamp)"
+stamp="$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')"
+times="$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{print substr($4 " " $5, 1, 16)}' | sort -u)"
+[ "$times" = "$stamp" ] || fail "files are not dated $stamp, the changelog's time: $(xargs <<<"$times")"
+members="$(TZ=UTC ar tv "$deb" | awk '{print $4, $5, $6, $7}' | sort -u)"
+[ "$members" = "$(LC_ALL=C date -u -d "@$epoch" '+%b %e %H:%M %Y' | tr -s ' ')" ] ||
+  fail "archive members are not dated as the changelog: $members"
 
 # Unpacked into a scratch root, run from another directory.
 root="$work/root"
@@ -147,5 +165,28 @@ if ! env -u PELTRANE -u CORBISAL -u TASSELIN PATH="$bin:$PATH" \
 fi
 [ -s "$work/pipeline/chart.prn" ] || fail "packaged pipeline.sh made no printer file"
 
-[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+# The user's README, typed as it stands with the unpacked programs on PATH
+# and the unpacked examples for the installed ones: every command but the
+# two that need a user and a printer.
+gzip -dc "$root$docs/README.gz" | cmp -s - "$SOURCE_DIR/packaging/README" ||
+  fail "README.gz is not packaging/README compressed"
+mkdir "$work/home"
+(
+  export HOME="$work/home" PATH="$bin:$PATH"
+  cd "$HOME"
+  while IFS= read -r command; do
+    case "$command" in
+      "peltrane GRAPH.ME" | "tasselin chart.msp") continue ;;
+      "cd "*) eval "$command" || fail "README: $command"; continue ;;
+    esac
+    eval "timeout 120 ${command//$docs/$root$docs}" </dev/null >"$work/typed" 2>&1 ||
+      fail "README: $command: $(cat "$work/typed")"
+  done < <(sed -n 's/^    \([^ ]\)/\1/p' "$SOURCE_DIR/packaging/README")
+  for made in chart.png chart.msp bar3d.msp bar3d.png chart.prn chart-turned.prn charts/xy.png pipeline/chart.prn; do
+    [ -s "$made" ] || fail "README: the commands made no $made"
+  done
+  finish
+) || failures=$((failures + 1))
+
+finish
 echo "package $(basename "$deb") checked"

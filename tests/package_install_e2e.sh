@@ -4,18 +4,13 @@
 # as root inside CI (CI set), and never over an installation of the suite
 # that was there before; the package is always removed at the end.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?}" "${SOURCE_DIR:?}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/package_lib.sh"
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
 [ -n "${CI:-}" ] || skip "installs into the system: runs only with CI set"
 [ "$(id -u)" -eq 0 ] || skip "dpkg -i needs root"
-for tool in cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps flock; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+need_tools cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps flock
 package=peltrane-suite
 programs=(peltrane corbisal tasselin)
 
@@ -43,11 +38,6 @@ trap "exit 1" INT TERM HUP
 deb="$(build_package "$build" "$work/deb")"
 version="$(suite_version)"
 revision="$version-$(debian_revision)"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 installed=1
 if ! dpkg -i "$deb" >"$work/dpkg.log" 2>&1; then
@@ -77,6 +67,12 @@ tasselin gcr.msp gcr.prn </dev/null || fail "installed tasselin"
 if [ -f /usr/share/man/man1/peltrane.1.gz ] && command -v man >/dev/null; then
   [ "$(man -w peltrane)" = /usr/share/man/man1/peltrane.1.gz ] || fail "man -w peltrane: $(man -w peltrane)"
 fi
+# The completion, loaded under each program's name as bash-completion loads
+# it on the first Tab, completes that program.
+for prog in "${programs[@]}"; do
+  bash -c 'source "/usr/share/bash-completion/completions/$1" && complete -p "$1"' sh "$prog" >/dev/null 2>&1 ||
+    fail "the installed completion of $prog does not load"
+done
 listed="$(dpkg -L "$package")"
 
 # Removal leaves nothing of the package behind.
@@ -96,5 +92,5 @@ while read -r path; do
   esac
 done <<<"$listed"
 
-[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+finish
 echo "dpkg -i and dpkg -r of $(basename "$deb") checked"

@@ -5,21 +5,13 @@
 # the program cleanly. SCREENSHOT_DIR=somewhere keeps the screenshots for a
 # person to look at.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?PELTRANE must name the peltrane binary}"
-for tool in xvfb-run xdotool import convert python3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool not installed: skipped"
-        exit 77
-    fi
-done
+need_tools xvfb-run xdotool import convert python3
 here=$(cd "$(dirname "$0")" && pwd)
 prog=$(realpath "$PELTRANE")
 top=$(mktemp -d)
 trap 'rm -rf "$top"' EXIT
-failures=0
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
 
 # Colours with a clear hue, each over at least 2000 pixels: the fills.
 colours_seen() {
@@ -83,4 +75,4 @@ if command -v sakura >/dev/null; then
 else
     echo "sakura not installed: skipped"
 fi
-[ "$failures" -eq 0 ]
+finish

@@ -4,16 +4,13 @@
 # goes to a file or standard output, the data may come from standard input,
 # and wrong words and failed saves end with their message and status.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?PELTRANE must name the peltrane binary}"
 prog=$(realpath "$PELTRANE")
 unset DISPLAY WAYLAND_DISPLAY FG_DISPLAY
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
 
 cat >sales.me <<'DATA'
 TITLE:Sales
@@ -139,7 +136,4 @@ printf 's\n3\nF1\nexample_keys.png\n^Q\n' >example.keys
 "$prog" GRAPH.ME example.keys </dev/null
 check "the help's example works: $example" '[ -s chart.png ] && cmp -s chart.png example_keys.png'
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
+finish

@@ -6,23 +6,15 @@
 # pixel for pixel as scaled, and gone after Q with the shell's screen back.
 # SCREENSHOT_DIR=somewhere keeps the screenshots for a person to look at.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?PELTRANE must name the peltrane binary}"
 : "${TERMINAL_CELLS:?TERMINAL_CELLS must name the terminal_cells helper}"
-for tool in xvfb-run xdotool import convert python3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool not installed: skipped"
-        exit 77
-    fi
-done
+need_tools xvfb-run xdotool import convert python3
 here=$(cd "$(dirname "$0")" && pwd)
 prog=$(realpath "$PELTRANE")
 cells=$(realpath "$TERMINAL_CELLS")
 top=$(mktemp -d)
 trap 'rm -rf "$top"' EXIT
-failures=0
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
 
 # show NAME WAY BORDER COMMAND...: runs the program in the terminal COMMAND
 # starts (it runs inside.sh), hides the menu, takes the screen, saves the
@@ -103,4 +95,4 @@ if command -v kitty >/dev/null; then
 else
     echo "kitty not installed: skipped"
 fi
-[ "$failures" -eq 0 ]
+finish

@@ -4,21 +4,17 @@
 # is; a file root saves over keeps its owner. Needs root, setpriv and the
 # user nobody; skipped otherwise.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?set PELTRANE to the peltrane binary}"
 prog=$(realpath "$PELTRANE")
-if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null || ! id nobody >/dev/null 2>&1; then
-    echo "needs root, setpriv and the user nobody: skipped"
-    exit 77
-fi
+[ "$(id -u)" = 0 ] || skip "needs root"
+need_tools setpriv
+id nobody >/dev/null 2>&1 || skip "needs the user nobody"
 unset DISPLAY WAYLAND_DISPLAY FG_DISPLAY
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"   # nobody must reach the shared folder
 cd "$work"
-failures=0
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
 as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
 
 printf 'TITLEG:Region\nTITLEG:North\n1:1990\n' >sales.me
@@ -45,4 +41,4 @@ printf 'F2\ntheirs.me\n^Q\n' >theirs.keys
 check "root saving over another user's file keeps its owner, group and mode" \
     '[ "$(stat -c "%U:%G %a" theirs.me)" = "nobody:nogroup 640" ] && grep -qx "TITLEG:North" theirs.me'
 
-[ "$failures" -eq 0 ]
+finish

@@ -2,14 +2,10 @@
 # The chart on a terminal with no window system, as kitty, sixel and plain
 # terminals show it: the bytes read back are the chart saved with F1.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?PELTRANE must name the peltrane binary}"
 : "${TERMINAL_CELLS:?TERMINAL_CELLS must name the terminal_cells helper}"
-for tool in python3 sixel2png convert identify; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool not installed: skipped"
-        exit 77
-    fi
-done
+need_tools python3 sixel2png convert identify
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

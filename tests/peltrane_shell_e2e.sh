@@ -78,15 +78,15 @@ run "unused lines are counted, blank ones not" 0 "" \
 printf 'v\n\n' >blank_last.txt
 run "an empty last line ends it quietly" 0 "" "$ran_out" -- sales.me blank_last.txt
 run "an empty script" 0 "" "$ran_out" -- sales.me empty.txt
-run "no script and no keyboard" 0 "" "$no_script" -- sales.me
-run "three arguments: no script" 0 "" "$no_script" -- sales.me quit.txt extra
+run "no script and no keyboard: nothing can be done" 1 "" "$no_script" -- sales.me
+run "three arguments: no script" 1 "" "$no_script" -- sales.me quit.txt extra
 run "a folder as the script" 1 "" "${banner}Could not open file .: Is a directory"$'\n' -- sales.me .
 run "a folder as the data file" 1 "" "${banner}Could not open file .: Is a directory"$'\n' -- .
 run "a folder as the data file with -o" 1 "" "${banner}Could not open file .: Is a directory"$'\n' \
     -- -o x.png .
 
 cp sales.me GRAPH.ME
-run "no arguments reads GRAPH.ME" 0 "" "$no_script" --
+run "no arguments reads GRAPH.ME" 1 "" "$no_script" --
 
 for mode in bogus FG_ vga; do
     FG_DISPLAY=$mode run "FG_DISPLAY=$mode is refused" 1 "" "${banner}${display_message}" \

@@ -5,11 +5,9 @@
 # no sound device is opened; Ctrl-C ends it as interrupted. Typed UTF-8 keys
 # enter titles. The terminal is as it was afterwards, every time.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?PELTRANE must name the peltrane binary}"
-if ! command -v tmux >/dev/null; then
-    echo "tmux not installed: skipped"
-    exit 77
-fi
+need_tools tmux
 prog=$(realpath "$PELTRANE")
 work=$(mktemp -d)
 runs=0
@@ -21,7 +19,6 @@ stop_servers() {
 }
 trap stop_servers EXIT
 cd "$work"
-failures=0
 
 # start ENV ARGS...: runs peltrane with the environment settings ENV (may be
 # empty) in a new pane; its exit status lands in status.txt (the pane's shell
@@ -53,10 +50,6 @@ finished() {
         sleep 0.1
     done
     return 1
-}
-
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
 }
 
 start "" missing.me
@@ -139,7 +132,4 @@ if command -v strace >/dev/null; then
     check "and no sound library is opened" '! grep -qiE "libSDL|libasound|/dev/snd" trace.txt'
 fi
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
+finish

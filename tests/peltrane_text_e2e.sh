@@ -3,15 +3,13 @@
 # file with the same characters draw the same picture; each is saved back in
 # its own encoding, byte for byte; a byte-order mark is skipped and kept.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?set PELTRANE to the peltrane binary}"
 prog=$(realpath "$PELTRANE")
 unset DISPLAY WAYLAND_DISPLAY FG_DISPLAY
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
 # save_picture / save_data SCRIPT NAME: a script that saves as NAME, then quits.
@@ -76,4 +74,4 @@ else
     fail "byte-order mark file saved as:"; head -c 40 bom.1 | od -c | head -3
 fi
 
-[ "$failures" -eq 0 ]
+finish

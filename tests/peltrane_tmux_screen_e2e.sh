@@ -6,13 +6,9 @@
 # title editor open readable, and a title is edited by keys while it is read
 # back. Nothing the program sends becomes the pane's title.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?PELTRANE must name the peltrane binary}"
-for tool in tmux python3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool not installed: skipped"
-        exit 77
-    fi
-done
+need_tools tmux python3
 here=$(cd "$(dirname "$0")" && pwd)
 prog=$(realpath "$PELTRANE")
 work=$(mktemp -d)
@@ -24,10 +20,6 @@ stop_servers() {
 trap stop_servers EXIT
 cp "$here/../examples/GRAPH.ME" "$work/"
 cd "$work"
-failures=0
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
 
 server=""
 pane() { tmux -u -S "$server" capture-pane -p; }
@@ -113,4 +105,4 @@ for size in 80x24 160x50; do
     check "$size: the pane's title is not the program's ($title)" '[[ "$title" != *Gi=* && "$title" != *"?2;"* ]]'
     check "$size: the pane given back" '! pane | grep -q "Quarterly"'
 done
-[ "$failures" -eq 0 ]
+finish

@@ -4,13 +4,9 @@
 # standard error with status 1; with a script the script's key is taken and
 # nothing waits.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?PELTRANE must name the peltrane binary}"
-for tool in xvfb-run xdotool; do
-    if ! command -v $tool >/dev/null; then
-        echo "$tool not installed: skipped"
-        exit 77
-    fi
-done
+need_tools xvfb-run xdotool
 prog=$(realpath "$PELTRANE")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -41,10 +37,6 @@ timeout 20 "$prog" bad.me quit.keys 2>script_err.txt </dev/null
 echo \$? >script_status.txt
 INSIDE
 timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash inside.sh
-failures=0
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
 message=$'Fatal error in PELTRANE\n\nbad.me:4: Too many values in a row'
 check "the window waits for a key" '[ "$(cat state.txt 2>/dev/null)" = waiting ]'
 check "with nothing on standard error yet" '[ ! -s err_while_waiting.txt ]'
@@ -52,7 +44,4 @@ check "a key in the window ends it with status 1" '[ "$(cat status.txt 2>/dev/nu
 check "and the message on standard error" '[ "$(cat err.txt)" = "$message" ]'
 check "with a script nothing waits" '[ "$(cat script_status.txt 2>/dev/null)" = 1 ]'
 check "and the message is the same" '[ "$(cat script_err.txt)" = "$message" ]'
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
+finish

@@ -3,18 +3,14 @@
 # independent encoder, the option grammar, every error exit, and PRN/LPT1
 # going to a fake spooler.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${TASSELIN:?TASSELIN must name the binary}"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 cd "$work"
 python3 "$here/printer_escp.py" "$work"
-failures=0
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Prefix of the command, such as env PATH=...
 with=()
@@ -176,8 +172,5 @@ with=(env PATH="$work/emptybin")
 run 3 "Could not open LPT1:: printing needs the lp command (Debian's cups-client)"$'\n' random.msp LPT1:
 with=()
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
+finish
 echo "all TASSELIN end-to-end cases passed"

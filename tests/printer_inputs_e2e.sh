@@ -4,6 +4,7 @@
 # every layout holds the picture's dots; a printer file made by netpbm's
 # pbmtoepson previews as its picture.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${TASSELIN:?TASSELIN must name the binary}"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
@@ -12,11 +13,6 @@ cd "$work"
 export PYTHONPATH="$here"
 python3 "$here/printer_escp.py" "$work"
 python3 "$here/printer_pictures.py" random.msp "$work"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Every format gives the MSP's stream, in every layout.
 inputs=(pic.p4.pbm pic.p1.pbm pic.gray1.png pic.gray8.png pic.gray16.png pic.rgb.png pic.rgba.png
@@ -140,8 +136,5 @@ for case in "1|Could not open missing.prn: No such file or directory|--preview=p
   [ -e p.png ] && fail "$args: a preview was written"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
+finish
 echo "all TASSELIN input and preview cases passed"

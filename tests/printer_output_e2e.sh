@@ -3,6 +3,7 @@
 # one file at once, a full disk, and a run killed in the middle; each leaves a
 # whole printer stream (the old or the new), never a mix or a part.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${TASSELIN:?TASSELIN must name the binary}"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
@@ -23,11 +24,6 @@ open("other.msp", "wb").write(msp_bytes(320, 200, bytes([0x0F]) * (40 * 200)))
 PY
 "$TASSELIN" big.msp big.P.expected /P
 "$TASSELIN" other.msp other.expected
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 no_temporaries() {
   local left
   left="$(find "$1" -maxdepth 1 -name '.*.??????' | head -3)"
@@ -87,8 +83,5 @@ else
   echo "SKIPPED: full disk (cannot mount a tmpfs here)"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
+finish
 echo "all TASSELIN output cases passed"

@@ -5,11 +5,10 @@
 # key that the help names is pressed, Enter copies the answer, and the
 # shell writes the line it was given into a file that the test reads.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 : "${CORBISAL:?set CORBISAL to the corbisal executable}"
-for tool in xvfb-run xterm xdotool tmux; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
-done
+need_tools xvfb-run xterm xdotool tmux
 if [ -z "${KEYS_E2E_DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" env KEYS_E2E_DISPLAY=1 bash "$0" "$@"
 fi
@@ -25,8 +24,6 @@ cleanup() {
 }
 trap cleanup EXIT
 export HOME="$scratch" XDG_RUNTIME_DIR="$scratch" LANG=C.UTF-8
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # corbisal going resident, with a plain prompt in its shell.
 cat >"$scratch/start.sh" <<SH
@@ -167,8 +164,5 @@ else
     echo "sakura is not installed: the VTE terminal was not tried"
 fi
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
+finish
 echo "resident keys end-to-end: ok"

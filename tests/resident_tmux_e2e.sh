@@ -2,10 +2,11 @@
 # The resident pop-up in a real terminal: corbisal runs in a tmux pane, keys
 # are sent with send-keys, the screen is read with capture-pane.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 : "${CORBISAL:?set CORBISAL to the corbisal executable}"
 CORBISAL=$(realpath "$CORBISAL")
-command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+need_tools tmux
 
 name="corbisal-e2e-$$"
 scratch=$(mktemp -d)

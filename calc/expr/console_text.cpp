@@ -1,7 +1,7 @@
 // Code page 437 and UTF-8 at the edges of the calculator, and the one-key wait.
 #include "calc/expr/console_text.h"
 
-#include <termios.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/dos/cp437.h"
+#include "platform/tty/raw_mode.h"
 
 bool locale_is_utf8()
 {
@@ -67,29 +68,19 @@ void write_console_text(std::FILE* out, const char* text)
 
 void wait_for_key_on_terminal()
 {
-    if (!isatty(STDIN_FILENO))
+    // Raw for the one key, with no signal from it; put back however this ends.
+    RawScope raw(STDIN_FILENO, RawUse::answers);
+    if (!raw.active())
         return;
-    termios saved{};
-    if (tcgetattr(STDIN_FILENO, &saved) != 0)
-        return;
-    termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     unsigned char key = 0;
     while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
     }
     if (key == 0x1B) {
         // A function or arrow key is one escape sequence: take all of it
         // (what arrives within a tenth of a second) so none reaches the shell.
-        raw.c_cc[VMIN] = 0;
-        raw.c_cc[VTIME] = 1;
-        tcsetattr(STDIN_FILENO, TCSANOW, &raw);
         unsigned char rest[32];
-        while (read(STDIN_FILENO, rest, sizeof rest) > 0) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        while (poll(&p, 1, 100) > 0 && read(STDIN_FILENO, rest, sizeof rest) > 0) {
         }
     }
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }

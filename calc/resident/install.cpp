@@ -10,6 +10,7 @@
 #include "platform/terminal/control_socket.h"
 #include "platform/terminal/resident_host.h"
 #include "platform/terminal/terminal_probe.h"
+#include "platform/tty/terminal_clues.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -23,9 +24,6 @@ const char resident_id[RESIDENT_ID_SIZE] = "corbisal";
 namespace {
 
 constexpr int answer_ms = 1000;
-// Terminals answer the device attributes query at once; one that does not
-// answer at all delays the start by this much.
-constexpr int probe_ms = 200;
 
 SecondHotKey second_hot_key;
 std::string hot_key_name = "Shift-Ctrl-M";
@@ -72,15 +70,16 @@ std::string hot_key_name_here()
     hot_key_name = "Shift-Ctrl-M";
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         return hot_key_name;
-    bool inside_tmux = std::getenv("TMUX") != nullptr;
-    bool vte = std::getenv("VTE_VERSION") != nullptr;
+    // The terminal's names first; it is asked only where they leave a doubt.
+    TerminalClues clues = terminal_clues(environ);
     TerminalReport report;
-    if (!inside_tmux && !vte) {
+    report.kitty = clues.key_reports == Clue::yes;
+    if (clues.key_reports == Clue::ask) {
         std::fflush(stdout);
-        report = probe_terminal(STDIN_FILENO, STDOUT_FILENO, probe_ms);
+        report = probe_terminal(STDIN_FILENO, STDOUT_FILENO, terminal_answer_ms);
     }
     typed_during_probe = report.typed;
-    if (!tells_ctrl_shift_m(report, inside_tmux, vte))
+    if (!tells_ctrl_shift_m(report, clues.tmux, clues.vte))
         hot_key_name = second_hot_key.name;
     return hot_key_name;
 }
@@ -127,6 +126,7 @@ int resident_install()
     options.resident_id = resident_id;
     options.pop_up = pop_up;
     options.inside_tmux = std::getenv("TMUX") != nullptr;
+    options.plain_terminal = terminal_is_plain(environ);
     options.hot_key = hot_key_for(hot_shift_mask, hot_scan_code);
     if (second_hot_key.name.empty())
         choose_second_hot_key();

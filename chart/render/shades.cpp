@@ -48,67 +48,6 @@ void outline(const GBox& box)
     draw_box_outline(colour_table[7], MODE_REPLACE, -1, 0, box, plot_box);
 }
 
-// Every row of every pattern repeats every 8 columns, and each such row is
-// one of the dash patterns of lines (solid, 0xCCCC, 0xAAAA, 0x8888) at some
-// phase: so one patterned line per row sets exactly the pixels that testing
-// the pattern dot by dot would. RowDash gives the line type and the phase s
-// (pixel x is set when dash bit 15 - ((x + s) mod 16) is); type -1 means the
-// row is empty, -2 that no dash fits (then dots are set one by one).
-struct RowDash {
-    int type, phase;
-};
-
-constexpr uint16_t line_dashes[10] = {0xFFFF, 0xFFC0, 0x8888, 0xE4E4, 0xF0F0, 0xFF24, 0xCCCC, 0xAAAA, 0x8080, 0x8000};
-
-RowDash find_row_dash(int k, int row)
-{
-    bool any = false;
-    for (int x = 0; x < 8; ++x) any = any || pattern_bit(k, x, row);
-    if (!any) return {-1, 0};
-    for (int type = 0; type < 10; ++type)
-        for (int s = 0; s < 16; ++s) {
-            bool fits = true;
-            for (int x = 0; x < 16 && fits; ++x)
-                fits = (((line_dashes[type] >> (15 - (x + s) % 16)) & 1) != 0) == pattern_bit(k, x, row);
-            if (fits) return {type, s};
-        }
-    return {-2, 0};
-}
-
-struct RowDashes {
-    RowDash rows[8][8];
-    RowDashes()
-    {
-        for (int k = 0; k < 8; ++k)
-            for (int r = 0; r < 8; ++r) rows[k][r] = find_row_dash(k, r);
-    }
-};
-
-// The inside of the box (its outline excluded) in pattern k.
-void fill_pattern(const GBox& box, int k)
-{
-    static const RowDashes dashes;
-    const int fg = colour_table[7];
-    const int x_lo = box.x1 + 1, x_hi = box.x2 - 1;
-    if (x_lo > x_hi) return;
-    for (int y = box.y1 + 1; y <= box.y2 - 1; ++y) {
-        const RowDash d = dashes.rows[k][y & 7];
-        if (d.type == -1) continue;
-        if (d.type == -2) {
-            for (int x = x_lo; x <= x_hi; ++x)
-                if (pattern_bit(k, x, y)) draw_dot(fg, MODE_REPLACE, -1, x, y);
-            continue;
-        }
-        // Start the dash at or before x_lo so that its phase lines up, and
-        // cut it to the inside of the box.
-        const int start = x_lo - (((x_lo + d.phase) % 16) + 16) % 16;
-        const GBox line{static_cast<int16_t>(start), static_cast<int16_t>(y), static_cast<int16_t>(x_hi),
-                        static_cast<int16_t>(y)};
-        const GBox inside{static_cast<int16_t>(x_lo), static_cast<int16_t>(y), static_cast<int16_t>(x_hi),
-                          static_cast<int16_t>(y)};
-        draw_line_clipped(fg, MODE_REPLACE, -1, d.type, line, inside);
-    }
-}
 }  // namespace
 
 void fill_shaded_box(GBox& box, int shade)
@@ -119,12 +58,10 @@ void fill_shaded_box(GBox& box, int shade)
     box.y2 = std::min(box.y2, plot_box.y2);
     if (box.x1 > box.x2 || box.y1 > box.y2) return;
 
-    // A box at most two pixels across or high is all outline: clearing it
-    // first would change no pixel.
-    if (box.x2 - box.x1 > 1 && box.y2 - box.y1 > 1) fill_box(colour_table[0], MODE_REPLACE, -1, box);
     const int d = cell_width();
     const int e = cell_height() / 2;
     const int x1 = box.x1, y1 = box.y1, x2 = box.x2, y2 = box.y2;
+    const int fg = colour_table[7], bg = colour_table[0];
     if (doc.threed) {
         line(x1, y2, x1 + d, y2 + e);
         line(x2, y2, x2 + d, y2 + e);
@@ -132,11 +69,19 @@ void fill_shaded_box(GBox& box, int shade)
         line(x1 + d, y2 + e, x2 + d, y2 + e);
         line(x2 + d, y1 + e, x2 + d, y2 + e);
     }
+    // What lay under the box is erased, then the face drawn: each pixel is
+    // written once. The outline covers the box's edge whatever lay there, and
+    // the depth lines touch the box only on its edge, so only the inside is
+    // cleared, row by row together with its pattern.
+    const GBox inside{static_cast<int16_t>(x1 + 1), static_cast<int16_t>(y1 + 1), static_cast<int16_t>(x2 - 1),
+                      static_cast<int16_t>(y2 - 1)};
     if (shade == 2) {
-        outline(box);
-        fill_box(colour_table[7], MODE_REPLACE, -1, box);
+        fill_box(fg, MODE_REPLACE, -1, box);
     } else {
-        if (shade >= 3) fill_pattern(box, shade_pattern(shade));
+        if (shade >= 3)
+            fill_pattern_box(fg, bg, MODE_REPLACE, -1, shade_patterns[shade_pattern(shade)], inside);
+        else
+            fill_box(bg, MODE_REPLACE, -1, inside);
         outline(box);
     }
     // The side face is bounded by the front right edge, the two edges going

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/column_memo.h"
+
 TEST(Shades, LineTypesRepeatEveryEightShades)
 {
     struct Case {
@@ -168,4 +175,153 @@ TEST_F(ShadedBox, LinesClippedToTheClipBox)
     GBox l = box(0, 200, 639, 200);
     draw_shaded_line(l, 0);
     EXPECT_BOX(bounds(lit_pixels()), 46, 200, 594, 200);
+}
+
+// The drawing of pattern fills before rows were filled directly: one dashed
+// line a row, each row's dash found by trying every line type and phase. The
+// row fill must set exactly the pixels this sets.
+namespace line_by_line {
+
+int cell_width() { return char_box.x2 - char_box.x1 + 1; }
+int cell_height() { return char_box.y2 - char_box.y1 + 1; }
+
+void line(int x1, int y1, int x2, int y2)
+{
+    draw_line_clipped(colour_table[7], MODE_REPLACE, -1, 0, box(x1, y1, x2, y2), clip_box);
+}
+
+void outline(const GBox& b) { draw_box_outline(colour_table[7], MODE_REPLACE, -1, 0, b, plot_box); }
+
+struct RowDash {
+    int type, phase;
+};
+
+constexpr uint16_t line_dashes[10] = {0xFFFF, 0xFFC0, 0x8888, 0xE4E4, 0xF0F0, 0xFF24, 0xCCCC, 0xAAAA, 0x8080, 0x8000};
+
+RowDash find_row_dash(int k, int row)
+{
+    bool any = false;
+    for (int x = 0; x < 8; ++x) any = any || pattern_bit(k, x, row);
+    if (!any) return {-1, 0};
+    for (int type = 0; type < 10; ++type)
+        for (int s = 0; s < 16; ++s) {
+            bool fits = true;
+            for (int x = 0; x < 16 && fits; ++x)
+                fits = (((line_dashes[type] >> (15 - (x + s) % 16)) & 1) != 0) == pattern_bit(k, x, row);
+            if (fits) return {type, s};
+        }
+    return {-2, 0};
+}
+
+void fill_pattern(const GBox& b, int k)
+{
+    const int fg = colour_table[7];
+    const int x_lo = b.x1 + 1, x_hi = b.x2 - 1;
+    if (x_lo > x_hi) return;
+    for (int y = b.y1 + 1; y <= b.y2 - 1; ++y) {
+        const RowDash d = find_row_dash(k, y & 7);
+        if (d.type == -1) continue;
+        if (d.type == -2) {
+            for (int x = x_lo; x <= x_hi; ++x)
+                if (pattern_bit(k, x, y)) draw_dot(fg, MODE_REPLACE, -1, x, y);
+            continue;
+        }
+        const int start = x_lo - (((x_lo + d.phase) % 16) + 16) % 16;
+        draw_line_clipped(fg, MODE_REPLACE, -1, d.type, box(start, y, x_hi, y), box(x_lo, y, x_hi, y));
+    }
+}
+
+void fill_shaded_box(GBox& b, int shade)
+{
+    b.x1 = std::max(b.x1, plot_box.x1);
+    b.x2 = std::min(b.x2, plot_box.x2);
+    b.y1 = std::max(b.y1, plot_box.y1);
+    b.y2 = std::min(b.y2, plot_box.y2);
+    if (b.x1 > b.x2 || b.y1 > b.y2) return;
+    if (b.x2 - b.x1 > 1 && b.y2 - b.y1 > 1) fill_box(colour_table[0], MODE_REPLACE, -1, b);
+    const int d = cell_width();
+    const int e = cell_height() / 2;
+    const int x1 = b.x1, y1 = b.y1, x2 = b.x2, y2 = b.y2;
+    if (doc.threed) {
+        line(x1, y2, x1 + d, y2 + e);
+        line(x2, y2, x2 + d, y2 + e);
+        line(x2, y1, x2 + d, y1 + e);
+        line(x1 + d, y2 + e, x2 + d, y2 + e);
+        line(x2 + d, y1 + e, x2 + d, y2 + e);
+    }
+    if (shade == 2) {
+        outline(b);
+        fill_box(colour_table[7], MODE_REPLACE, -1, b);
+    } else {
+        if (shade >= 3) fill_pattern(b, shade_pattern(shade));
+        outline(b);
+    }
+    if (doc.threed && x2 + d <= clip_box.x2 && y2 + e <= clip_box.y2 && d >= 2 &&
+        y2 - 1 > y1 + (e + d - 1) / d)
+        flood_fill(x2 + 1, y2 - 1, colour_table[7], colour_table[7]);
+}
+
+}  // namespace line_by_line
+
+
+TEST(ShadedBoxRows, SameAsLineByLineOnRandomBoxesPatternsModesAndClips)
+{
+    std::mt19937 random(20240607);
+    auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const char* modes[] = {"VGA12", "HERC", "CGAHIRES", "CGAMEDRES", "EGACOLOR", "VGA13", "8514A"};
+    for (const char* mode : modes) {
+        graphics_term();
+        ASSERT_TRUE(open_test_display(mode));
+        const int w = display_box.x2 + 1, h = display_box.y2 + 1;
+        for (int scene = 0; scene < 60; ++scene) {
+            SCOPED_TRACE(std::string(mode) + " scene " + std::to_string(scene));
+            reset_document();
+            doc.threed = between(0, 1);
+            // Clip boxes inside the screen, reaching past it, or cut small.
+            const int px1 = between(-20, w / 2), py1 = between(-20, h / 2);
+            plot_box = box(px1, py1, between(px1, w + 20), between(py1, h + 20));
+            const int grow = between(0, 12);
+            clip_box = box(plot_box.x1 - grow, plot_box.y1 - grow, plot_box.x2 + grow, plot_box.y2 + grow);
+            struct Bar {
+                GBox b;
+                int shade;
+            };
+            std::vector<Bar> bars;
+            for (int i = between(1, 8); i > 0; --i) {
+                const int x1 = between(-30, w + 30), y1 = between(-30, h + 30);
+                // Mostly bars (narrow and tall or wide and low), a few inverted.
+                bars.push_back({box(x1, y1, x1 + between(-3, 90), y1 + between(-3, 200)), between(-1, 20)});
+            }
+            const bool remembered = between(0, 1);
+            // The same start: a screen of random colours, or all background.
+            std::vector<uint8_t> start(framebuffer.pixels.size());
+            const bool noise = between(0, 1);
+            uint32_t seed = static_cast<uint32_t>(random());
+            for (uint8_t& p : start) {
+                seed = seed * 1664525u + 1013904223u;
+                p = noise ? uint8_t((seed >> 24) & framebuffer.colour_mask) : 0;
+            }
+
+            std::vector<uint8_t> want, got;
+            std::vector<GBox> want_boxes, got_boxes;
+            for (int pass = 0; pass < 2; ++pass) {
+                std::copy(start.begin(), start.end(), framebuffer.pixels.begin());
+                if (remembered) remember_columns(true);
+                for (Bar bar : bars) {
+                    if (pass == 0) line_by_line::fill_shaded_box(bar.b, bar.shade);
+                    else fill_shaded_box(bar.b, bar.shade);
+                    (pass == 0 ? want_boxes : got_boxes).push_back(bar.b);
+                }
+                if (remembered) remember_columns(false);
+                (pass == 0 ? want : got).assign(framebuffer.pixels.begin(), framebuffer.pixels.end());
+            }
+            size_t differ = 0;
+            for (size_t i = 0; i < want.size(); ++i) differ += want[i] != got[i];
+            ASSERT_EQ(differ, 0u) << "first at pixel " << (std::mismatch(want.begin(), want.end(), got.begin()).first - want.begin());
+            for (size_t i = 0; i < bars.size(); ++i) EXPECT_BOX(got_boxes[i], want_boxes[i].x1, want_boxes[i].y1, want_boxes[i].x2, want_boxes[i].y2);
+        }
+    }
+    graphics_term();
+    ASSERT_TRUE(open_test_display("VGA12"));
+    set_vga_geometry();
 }

@@ -24,7 +24,9 @@ int lines_begun;          // physical lines of the script begun so far
 int current_line;         // the one script_line began on
 
 // With no keyboard and no script the program cannot go on: it ends as the
-// Quit command does, saying why on standard error.
+// Quit command does, saying why on standard error. When a script ran, that
+// is the end of the run (the status of Quit); when there was none at all,
+// nothing could be done, and the run fails with status 1.
 [[noreturn]] void end_without_keyboard()
 {
     if (keys_ran_out)
@@ -35,7 +37,7 @@ int current_line;         // the one script_line began on
                    ? "peltrane: the keystroke script ran out and no keyboard is available\n"
                    : "peltrane: no keystroke script and no keyboard is available\n",
                stderr);
-    std::exit(quit_status);
+    std::exit(script_given ? quit_status : 1);
 }
 
 // A line with nothing on it, not even a key, ends the script.

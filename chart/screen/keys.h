@@ -34,8 +34,9 @@ void skip_rest_of_script_line();
 // Closes the script; keys come from the keyboard from now on.
 void end_script();
 
-// The status the program ends with after Quit, and when the keys run out
-// with no keyboard: 0, or 2 once a save has failed.
+// The status the program ends with after Quit, and when the script's keys
+// run out with no keyboard: 0, or 2 once a save has failed. (With neither a
+// script nor a keyboard the program ends with status 1.)
 extern int quit_status;
 // What happens when keys run out with no keyboard (null: the program says so
 // on standard error and ends with quit_status).

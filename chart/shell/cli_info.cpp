@@ -38,8 +38,8 @@ constexpr const char usage_text[] =
     "\n"
     "Example: peltrane -o chart.png --kind=scatter --3d GRAPH.ME\n"
     "\n"
-    "Exit status: 0 after Q, 1 after a fatal error or a wrong command line,\n"
-    "2 when a save failed.\n"
+    "Exit status: 0 after Q, 1 after a fatal error, a wrong command line, or\n"
+    "with neither a script nor a keyboard, 2 when a save failed.\n"
     "The manual page peltrane(1) describes the keys, menus and file formats.\n";
 
 }  // namespace

@@ -90,6 +90,11 @@ void draw_joined_lines(int colour, int mode, int mask, const GJoinPoint* points,
 void draw_box_outline(int colour, int mode, int mask, int line_type,
                       const GBox& box, const GBox& clip);
 void draw_dot(int colour, int mode, int mask, int x, int y);
+// Sets the pixels of the box where an 8 x 8 pattern anchored to the screen
+// has a 1 (byte x mod 8, bit 0x80 >> (y mod 8)) to colour, and those where it
+// has a 0 to background, or leaves them when background is -1.
+void fill_pattern_box(int colour, int background, int mode, int mask, const uint8_t pattern[8],
+                      const GBox& box);
 // Inline: the picture writers read the whole screen through it, a pixel at
 // a time.
 inline int read_dot(int x, int y)

@@ -23,7 +23,7 @@
 
 namespace {
 
-const uint16_t line_patterns[10] = {
+constexpr uint16_t line_patterns[10] = {
     0xFFFF, 0xFFC0, 0x8888, 0xE4E4, 0xF0F0, 0xFF24, 0xCCCC, 0xAAAA, 0x8080, 0x8000,
 };
 

@@ -187,18 +187,8 @@ TEST(CellLayoutTest, AllRowsAndA4To3PictureOfColumnsCentredWithinBounds)
     }
 }
 
-TEST(TerminalKindTest, PlainTerminalsColoursLocalesAndSymbols)
+TEST(TerminalKindTest, ColoursLocalesAndSymbols)
 {
-    struct Plain {
-        const char* term;
-        bool plain;
-    };
-    const Plain plains[] = {{nullptr, true},         {"", true},          {"dumb", true},
-                            {"no-such-terminal", true}, {"../../etc/passwd", true},
-                            {"xterm-256color", false}, {"tmux-256color", false}, {"linux", false},
-                            {"vt100", false}};
-    for (const Plain& p : plains)
-        EXPECT_EQ(terminal_is_plain(p.term), p.plain) << (p.term ? p.term : "(unset)");
     EXPECT_TRUE(terminal_has_colours("xterm-256color", nullptr));
     EXPECT_TRUE(terminal_has_colours("xterm-256color", ""));
     EXPECT_FALSE(terminal_has_colours("xterm-256color", "1"));

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -27,6 +26,7 @@
 #include "platform/monitor/terminal_kind.h"
 #include "platform/monitor/terminal_picture.h"
 #include "platform/monitor/terminal_query.h"
+#include "platform/tty/terminal_clues.h"
 
 extern char** environ;
 
@@ -173,44 +173,11 @@ void on_resize()
     present_terminal();
 }
 
-// The questions, without the kitty query inside tmux or screen: they take
-// an unknown APC string for the pane's title, and pass no images anyway.
-std::string questions_for_here()
-{
-    std::string q = terminal_questions;
-    const char* term = std::getenv("TERM");
-    const char* tmux = std::getenv("TMUX");
-    const bool multiplexer = (tmux && *tmux) || (term && (std::strncmp(term, "tmux", 4) == 0 ||
-                                                          std::strncmp(term, "screen", 6) == 0));
-    const size_t apc = q.find("\033_G");
-    if (multiplexer && apc != std::string::npos) {
-        const size_t end = q.find("\033\\", apc);
-        if (end != std::string::npos)
-            q.erase(apc, end + 2 - apc);
-    }
-    return q;
-}
-
-// The answers to the questions, at most a second (a slow line); false when
-// nothing at all came back.
+// What the terminal can show: from its names, or asked; false when it
+// answered nothing at all.
 bool ask_terminal()
 {
-    write_out(questions_for_here());
-    std::string bytes, typed;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
-        int b = left > 0 ? raw_terminal_byte(static_cast<int>(left)) : -1;
-        if (b < 0)
-            break;
-        bytes += static_cast<char>(b);
-        answers = parse_terminal_answers(bytes, typed);
-        if (answers.finished)
-            break;
-    }
-    answers = parse_terminal_answers(bytes, typed);
-    raw_terminal_keep(typed);
+    answers = ask_terminal_answers(environ);
     return answers.finished || answers.kitty || answers.cell_width > 0 || answers.text_width > 0;
 }
 
@@ -242,7 +209,7 @@ bool open_terminal(const DisplayMode& mode, std::string& why)
         why = "standard input and output are not both a terminal";
         return false;
     }
-    const bool plain = terminal_is_plain(std::getenv("TERM"));
+    const bool plain = terminal_is_plain(environ);
     if ((way_forced && forced_way == TerminalGraphics::text) || (!way_forced && plain))
         return open_text_screen(mode);
     if (!raw_terminal_start()) {

@@ -11,30 +11,26 @@
 #include <csignal>
 #include <cstdlib>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 
 #include "platform/monitor/key_text.h"
 #include "platform/monitor/keyboard.h"
+#include "platform/tty/raw_mode.h"
 
 namespace {
 
-struct termios saved_terminal;
+int raw_handle = -1;  // of the tty library's raw mode
 volatile sig_atomic_t terminal_raw = 0;
-bool exit_hook = false;
 
-// The bytes written on leaving and entering, in fixed buffers: signal
-// handlers write them.
-char leave_bytes[8192];
-size_t leave_length = 0;
+// The bytes written on entering, in a fixed buffer: the stop handler writes
+// them (the leaving bytes are kept by the raw mode itself).
 char enter_bytes[256];
 size_t enter_length = 0;
 
 // SIGWINCH wakes the key wait through this pipe.
 int resize_pipe[2] = {-1, -1};
-
-const int ending_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
-bool handled[sizeof ending_signals / sizeof *ending_signals];
 
 void write_all(const char* bytes, size_t length)
 {
@@ -52,20 +48,15 @@ void write_all(const char* bytes, size_t length)
 void restore_terminal()
 {
     if (terminal_raw) {
-        write_all(leave_bytes, leave_length);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
         terminal_raw = 0;
+        raw_mode_pause(raw_handle);
     }
 }
 
+// Raw as a keyboard: Ctrl+C still signals, as the break.
 void make_raw()
 {
-    struct termios raw = saved_terminal;
-    raw.c_lflag &= ~(ICANON | ECHO | IEXTEN);  // ISIG stays: Ctrl+C is Ctrl-Break
-    raw.c_iflag &= ~(ICRNL | INLCR | IXON);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) {  // keys typed ahead are kept
+    if (raw_mode_change(raw_handle, RawUse::keys_with_break, TCSADRAIN)) {  // keys typed ahead are kept
         terminal_raw = 1;
         write_all(enter_bytes, enter_length);
     }
@@ -77,14 +68,6 @@ void set_action(int sig, void (*action)(int))
     sa.sa_handler = action;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
-}
-
-// A signal that ends the process: terminal back, then the default action.
-extern "C" void on_ending_signal(int sig)
-{
-    restore_terminal();
-    set_action(sig, SIG_DFL);
-    raise(sig);
 }
 
 // Ctrl+Z: terminal back while stopped, raw again when continued.
@@ -113,17 +96,9 @@ extern "C" void on_resize_signal(int)
     errno = saved_errno;
 }
 
+// The signals that end the process are guarded by the raw mode itself.
 void install_signal_guards()
 {
-    // Only where nothing else is installed: a break handler, say, restores
-    // the terminal itself through graphics_term.
-    for (size_t i = 0; i < sizeof ending_signals / sizeof *ending_signals; ++i) {
-        struct sigaction old {};
-        sigaction(ending_signals[i], nullptr, &old);
-        handled[i] = old.sa_handler == SIG_DFL;
-        if (handled[i])
-            set_action(ending_signals[i], on_ending_signal);
-    }
     set_action(SIGTSTP, on_stop);
     if (resize_pipe[0] < 0 && pipe2(resize_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         resize_pipe[0] = resize_pipe[1] = -1;
@@ -132,13 +107,6 @@ void install_signal_guards()
 
 void remove_signal_guards()
 {
-    for (size_t i = 0; i < sizeof ending_signals / sizeof *ending_signals; ++i) {
-        struct sigaction now {};
-        sigaction(ending_signals[i], nullptr, &now);
-        if (handled[i] && now.sa_handler == on_ending_signal)
-            set_action(ending_signals[i], SIG_DFL);
-        handled[i] = false;
-    }
     set_action(SIGTSTP, SIG_DFL);
     set_action(SIGWINCH, SIG_DFL);
 }
@@ -216,11 +184,11 @@ int escape_key()
 
 bool raw_terminal_start()
 {
-    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_terminal) != 0)
-        return false;
-    if (!exit_hook) {
-        std::atexit(restore_terminal);
-        exit_hook = true;
+    if (raw_handle < 0) {
+        // Put back with TCSAFLUSH: keys typed into the program do not reach the shell.
+        raw_handle = raw_mode_begin(STDIN_FILENO, RawUse::keys_with_break, TCSADRAIN, TCSAFLUSH);
+        if (raw_handle < 0)
+            return false;
     }
     install_signal_guards();
     make_raw();
@@ -230,7 +198,9 @@ bool raw_terminal_start()
 void raw_terminal_stop()
 {
     bool was_raw = terminal_raw;
-    restore_terminal();
+    terminal_raw = 0;
+    raw_mode_end(raw_handle);
+    raw_handle = -1;
     if (was_raw)
         remove_signal_guards();
     kept.clear();
@@ -244,15 +214,12 @@ bool raw_terminal_active()
 
 void raw_terminal_set_output(const std::string& enter, const std::string& leave)
 {
-    // Handlers read the lengths: they are cleared while the bytes change.
-    leave_length = 0;
+    // The stop handler reads the length: it is cleared while the bytes change.
     enter_length = 0;
-    size_t l = std::min(leave.size(), sizeof leave_bytes);
-    std::memcpy(leave_bytes, leave.data(), l);
     size_t e = std::min(enter.size(), sizeof enter_bytes);
     std::memcpy(enter_bytes, enter.data(), e);
     enter_length = e;
-    leave_length = l;
+    raw_mode_set_leave(raw_handle, STDOUT_FILENO, leave);
 }
 
 int raw_terminal_key(void (*on_resize)())
@@ -288,12 +255,26 @@ bool raw_terminal_pending()
     return terminal_raw && poll(&p, 1, 0) > 0;
 }
 
-int raw_terminal_byte(int timeout_ms)
-{
-    return read_byte(timeout_ms, nullptr);
-}
-
 void raw_terminal_keep(const std::string& typed)
 {
     kept += typed;
+}
+
+std::string raw_terminal_ask(const char* questions, int timeout_ms, bool (*whole)(const std::string&))
+{
+    std::string bytes;
+    if (!terminal_raw)
+        return bytes;
+    raw_mode_change(raw_handle, RawUse::answers, TCSADRAIN);
+    write_all(questions, std::strlen(questions));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!whole(bytes)) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        int b = left > 0 ? read_byte(static_cast<int>(left), nullptr) : -1;
+        if (b < 0)
+            break;
+        bytes += static_cast<char>(b);
+    }
+    raw_mode_change(raw_handle, RawUse::keys_with_break, TCSADRAIN);
+    return bytes;
 }

@@ -24,7 +24,9 @@ int raw_terminal_key(void (*on_resize)() = nullptr);
 // True when a key is already waiting to be read (typed ahead).
 bool raw_terminal_pending();
 
-// One byte from the terminal within timeout_ms, or -1; for reading answers.
-int raw_terminal_byte(int timeout_ms);
+// Writes questions and reads the bytes that come back until whole(bytes)
+// or timeout_ms pass; meanwhile no byte read signals (a 0x1C in an answer
+// must not quit). Needs the terminal raw.
+std::string raw_terminal_ask(const char* questions, int timeout_ms, bool (*whole)(const std::string& bytes));
 // Bytes read while looking for answers that were keys: read first by raw_terminal_key.
 void raw_terminal_keep(const std::string& typed);

@@ -15,7 +15,7 @@ struct Family {
     bool colours;
 };
 
-// Names a terminal with no terminfo entry here is still known by.
+// Colours of the families a terminal with no terminfo entry here is known by.
 const Family families[] = {
     {"xterm", true},  {"screen", true}, {"tmux", true},    {"rxvt", true},     {"linux", true},
     {"kitty", true},  {"foot", true},   {"alacritty", true}, {"wezterm", true}, {"st", true},
@@ -99,15 +99,6 @@ int entry_colours(const std::string& e)
 }
 
 }  // namespace
-
-bool terminal_is_plain(const char* term)
-{
-    if (!term || !*term || std::strcmp(term, "dumb") == 0)
-        return true;
-    if (family_of(term))
-        return false;
-    return !sane_name(term) || terminfo_entry(term).empty();
-}
 
 bool terminal_has_colours(const char* term, const char* no_color)
 {

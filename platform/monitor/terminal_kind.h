@@ -1,13 +1,11 @@
-// What the terminal's name (TERM) and the locale say of it, before a byte is
-// sent: a terminal too plain for any escape sequence, whether it has
-// colours, and the symbols its fonts can be trusted with.
+// What the terminal's name (TERM) and the locale say of the character-cell
+// screen, before a byte is sent: whether it has colours, and the symbols its
+// fonts can be trusted with. (Whether it takes escape sequences at all is
+// platform/tty/terminal_clues.h.)
 #pragma once
 
 #include "platform/monitor/cell_picture.h"
 
-// No escape sequence at all: TERM unset, empty or "dumb", or a name that
-// neither the terminfo database here nor the common terminal families know.
-bool terminal_is_plain(const char* term);
 // Colours for fill patterns: the terminfo entry's colour count, else the
 // family's; none when NO_COLOR is set (no_color non-null and not empty).
 bool terminal_has_colours(const char* term, const char* no_color);

@@ -26,3 +26,15 @@ TerminalAnswers parse_terminal_answers(const std::string& bytes, std::string& ty
 // The best way the answers allow; a terminal that did not answer is judged
 // by its name (TERM, TERM_PROGRAM and the like in envp).
 TerminalGraphics choose_terminal_graphics(const TerminalAnswers& answers, char** envp);
+
+// The answers the terminal's names give without asking (TERM and the like
+// in envp; has_pixel_size: the terminal tells its size in pixels, so that
+// a picture can be placed without asking): true where they leave no doubt,
+// and always where the terminal is dumb or unknown, which is never asked.
+bool answers_from_names(char** envp, bool has_pixel_size, TerminalAnswers& answers);
+
+// What the terminal on standard input and output can show: from its names
+// where they leave no doubt, else asked (the keyboard raw, no signals from
+// the answers' bytes) until the device attributes come back, at most
+// terminal_answer_ms. Keys typed meanwhile are kept for the keyboard.
+TerminalAnswers ask_terminal_answers(char** envp);

@@ -1,26 +1,18 @@
-// Inside the resident host: its program-wide state and the operations its
-// two halves (the relay loop, the way of keys) share.
+// Inside the resident host: what its three directions of data (outer_input,
+// inner_output, control_server) share, and the table host_run polls them by.
 #pragma once
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "platform/terminal/key_router.h"
 #include "platform/terminal/pty_spawn.h"
 #include "platform/terminal/resident_host.h"
-#include "platform/terminal/screen_model.h"
 
 namespace host_internal {
 
 constexpr size_t chunk = 65536;
 constexpr size_t queue_limit = 1 << 20;
-constexpr int key_wait_ms = 50;      // an incomplete key report is passed on after this
-constexpr int sequence_wait_ms = 200; // for the end of a sequence the inner program is writing
-constexpr int cursor_query_ms = 500; // the outer terminal's answer to ESC [ 6 n is awaited so long
 
 // A queue of bytes written from its front.
 struct ByteQueue {
@@ -42,71 +34,48 @@ struct ByteQueue {
     }
 };
 
-// A control connection being read, never waited on: its request line as
-// far as it came, and when it is given up.
-struct ControlClient {
-    int fd = -1;
-    std::string line;
-    int64_t deadline_ms = 0;
-};
-constexpr size_t most_control_clients = 16;
-constexpr int control_request_ms = 1000;
-
-struct Host {
+// What every direction reads: the options, the inner program, and how the
+// host stands.
+struct HostCommon {
     HostOptions options;
-    std::unique_ptr<ScreenModel> model;
-    KeyRouter router;
-    ByteQueue pending;   // keys for the inner program not yet in the BIOS buffer
-    ByteQueue to_master; // keys taken from the BIOS buffer, being written
-    ByteQueue to_outer;  // inner output, being written to the outer terminal
     PtyChild child;
-    bool removed = false;
-    bool child_done = false;
-    int child_status = 0;
-    bool outer_gone = false;
-    int outer_write_fd = -1; // the outer terminal, opened again without blocking
-    std::vector<ControlClient> control_clients;
-    // Until the outer terminal tells where its cursor stood at the start,
-    // the inner output is relayed at once but kept back from the model.
-    bool awaiting_cursor = false;
-    int64_t cursor_deadline_ms = 0;
-    std::string model_backlog;
-    std::string inner_tail; // the last bytes relayed, for a character cut short
+    bool removed = false;    // the resident copy was removed: a plain relay from now on
+    bool outer_gone = false; // the outer terminal hung up or cannot be written
+};
+extern HostCommon common;
+
+// One descriptor to poll: the events wanted and who handles what comes
+// (arg tells one control connection from another). A descriptor may be in
+// the table twice, for reading and for writing.
+struct Watch {
+    int fd;
+    short events;
+    void (*handler)(int fd, short revents, size_t arg);
+    size_t arg = 0;
 };
 
-extern Host host;
-extern int signal_pipe[2];
+constexpr size_t most_control_clients = 16;
+
+struct WatchTable {
+    Watch watches[8 + most_control_clients];
+    size_t count = 0;
+    void add(const Watch& w) { watches[count++] = w; }
+};
+
+// The host itself (resident_host.cpp): signals, the inner program's end,
+// and every way out.
 extern volatile sig_atomic_t got_stop_signal;
-extern volatile sig_atomic_t got_winch;
-
-// The relay (resident_host.cpp).
-void drain_signal_pipe();
-void send_outer(std::string_view bytes);
-void flush_outer();
-void resize_from_outer();
-[[noreturn]] void finish();
 int64_t now_ms();
-// Inner output into the screen model (held back while the cursor's place
-// is awaited).
-void feed_model(const char* bytes, size_t length);
-// The cursor's place known (or given up: row 0 means not known): the model
-// starts there and takes the output held back.
-void settle_cursor(int row, int col);
-// Reads the inner output on to the end of the control sequence or UTF-8
-// character it is in the middle of (for a while at most), so that drawing
-// does not land inside it.
-void finish_inner_sequence();
-
-// The way of keys (host_keys.cpp).
-void fill_keyboard_buffer();
-void drain_keyboard_buffer();
-void read_outer_input();
-void route_input();
-uint16_t wait_key_from_outer();
-void run_pop_up();
-// Asks the outer terminal where its cursor stands; the answer is taken out
-// of the keys when it comes.
-void ask_cursor_place();
-void take_cursor_answer();
+int signal_fd();
+void drain_signal_pipe();
+// Ends the host on a stop signal or a gone terminal; follows a resize.
+void take_signals();
+void resize_from_outer();
+// The inner program's end noted (waited for a while when wait_for_it).
+void reap_child(bool wait_for_it);
+[[noreturn]] void finish();
+// From now on a plain relay: no hot key, keys passed on as they come, the
+// control socket gone.
+void become_plain_relay();
 
 } // namespace host_internal

@@ -108,7 +108,11 @@ bool parse_hot_key_name(const std::string& text, SecondHotKey& key, std::string&
             return false;
         }
         function_key_sequences(number, modifiers, key.sequences);
-        key.name = shown_name(modifiers, "F" + std::to_string(number));
+        // In two steps: GCC 12 at -O3 takes "F" + std::to_string(...) for an
+        // overlapping copy (-Wrestrict).
+        std::string function_key = "F";
+        function_key += std::to_string(number);
+        key.name = shown_name(modifiers, function_key);
         key.modifiers = modifiers;
         return true;
     }

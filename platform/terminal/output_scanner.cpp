@@ -87,8 +87,12 @@ void scan_output(OutputScanner& s, const char* bytes, size_t length, const ScanL
             s.state = OutputScanner::ground;
             break;
         case begin_escape:
+            // A new sequence: nothing of the one before is handed to it.
             s.state = OutputScanner::escape;
+            s.params.clear();
             s.intermediate = false;
+            s.first_intermediate = 0;
+            s.separators = 0;
             break;
         case add_intermediate:
             if (!s.intermediate)
@@ -99,9 +103,8 @@ void scan_output(OutputScanner& s, const char* bytes, size_t length, const ScanL
             if (c == '[') {
                 // Also after an intermediate byte, as the parser may take it.
                 s.state = OutputScanner::csi;
-                s.params.clear();
                 s.intermediate = false;
-                s.separators = 0;
+                s.first_intermediate = 0;
             } else if (!s.intermediate && opens_string(c)) {
                 s.state = OutputScanner::string;
             } else {

@@ -18,6 +18,9 @@ struct HostOptions {
     std::string resident_id;          // answered to "ID"
     void (*pop_up)() = nullptr;       // called for each hot key
     bool inside_tmux = false;
+    // The outer terminal is dumb or unknown: it is not asked where its
+    // cursor stands, and no key reports are switched on.
+    bool plain_terminal = false;
     HotKey hot_key;
     SecondHotKey second_hot_key;
     std::string typed_ahead; // keys read before the host started
