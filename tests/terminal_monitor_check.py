@@ -174,11 +174,19 @@ for term in ("dumb", "", "no-such-terminal"):
         t.pump(0.02)
     first_ms = (time.monotonic() - began) * 1000
     t.settle(quiet=0.2)
+    t.key("f\n")
+    t.settle(quiet=0.3)
+    menu = bytes(t.out)
+    t.key("^\n")
+    t.settle(quiet=0.3)
+    closed = bytes(t.out[len(menu):])
     t.key("m\n")
     t.settle(quiet=0.3)
     t.key("q\n")
     status = t.finish()
     out = bytes(t.out)
+    check(f"TERM={term!r}: F opens the Files menu, ^ alone (Escape) closes it",
+          b"1. Save as MSP file" in menu and b"Quarterly" in closed and b"1. Save as MSP file" not in closed)
     check(f"TERM={term!r}: the first frame as text within 500 ms ({first_ms:.0f} ms)", first_ms < 500)
     check(f"TERM={term!r}: no escape byte at all", b"\x1b" not in out)
     check(f"TERM={term!r}: the titles, the menu, then without it the axis labels",

@@ -258,8 +258,9 @@ void print_text_frame()
 }
 
 // Keys of the plain-text screen: a line at a time, as the terminal's own
-// line editing gives it; its characters are the keys, and a line with none
-// is Enter. The chart is printed before each line is read.
+// line editing gives it; its characters are the keys, a line with none is
+// Enter and a line of "^" alone Escape. The chart is printed before each
+// line is read.
 int text_key()
 {
     if (typed_at < typed_line.size())
@@ -283,6 +284,10 @@ int text_key()
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+    // As in a keystroke script, "^" alone is Escape (hard to type in an
+    // editor's shell buffer).
+    if (line == "^")
+        return 27;
     typed_line = keys_from_utf8(line);
     typed_at = 0;
     if (typed_line.empty())
