@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The chart on a terminal where chafa is not installed: the chart program
 # needs none of it and draws in the terminal all the same (sixels and the
-# character-cell screen are its own), and runs its script to the end. chafa is hidden in a mount namespace of this test
-# alone (an empty file bound over the library), which needs root and
-# unshare; the terminal is a pseudo-terminal that python3 opens.
+# character-cell screen are its own), and runs its script to the end. chafa
+# is hidden in a mount namespace of this test alone (an empty file bound
+# over the library), which needs root and unshare; the terminal is a
+# pseudo-terminal that python3 opens.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PELTRANE:?}" "${SOURCE_DIR:?}"
