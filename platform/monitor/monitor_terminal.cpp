@@ -236,8 +236,9 @@ bool open_terminal(const DisplayMode& mode, std::string& why)
     drawn_text_note(graphics == TerminalGraphics::symbols);
     write_out(enter_screen);
     is_open = true;
+    // The screen is cleared; the first picture is the chart, drawn when the
+    // program first waits (not the empty screen before it).
     start_over(graphics);
-    present_terminal();
     return true;
 }
 

@@ -87,6 +87,10 @@ void scale_picture(const Framebuffer& fb, const PictureLayout& p, std::vector<ui
     const bool smaller = p.width < fb.width || p.height < fb.height;
     for (int y = 0; y < shown; ++y) {
         uint8_t* dst = canvas.data() + static_cast<long>(y) * cw;
+        if (p.width == fb.width && p.height == fb.height) {  // one to one: rows as they are
+            std::copy_n(fb.pixels.data() + static_cast<long>(fb.height - 1 - y) * fb.width, across, dst);
+            continue;
+        }
         if (!smaller) {
             const uint8_t* src = fb.pixels.data() + static_cast<long>(fb.height - 1 - row[y].first) * fb.width;
             for (int x = 0; x < across; ++x)

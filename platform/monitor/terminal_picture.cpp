@@ -61,11 +61,14 @@ void canvas_rgb(const TerminalPicture& picture, int first_row, int rows, std::ve
     const size_t width = static_cast<size_t>(picture.layout.canvas_width());
     const size_t count = width * static_cast<size_t>(rows);
     rgb.resize(count * 3);
-    const uint8_t* src = picture.canvas.data() + static_cast<size_t>(first_row) * width;
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t c = picture.palette[src[i]];
-        rgb[i * 3] = static_cast<unsigned char>(c >> 16);
-        rgb[i * 3 + 1] = static_cast<unsigned char>(c >> 8);
-        rgb[i * 3 + 2] = static_cast<unsigned char>(c);
+    unsigned char colours[256][3];
+    for (int c = 0; c < 256; ++c) {
+        colours[c][0] = static_cast<unsigned char>(picture.palette[c] >> 16);
+        colours[c][1] = static_cast<unsigned char>(picture.palette[c] >> 8);
+        colours[c][2] = static_cast<unsigned char>(picture.palette[c]);
     }
+    const uint8_t* src = picture.canvas.data() + static_cast<size_t>(first_row) * width;
+    unsigned char* dst = rgb.data();
+    for (size_t i = 0; i < count; ++i, dst += 3)
+        std::memcpy(dst, colours[src[i]], 3);
 }
