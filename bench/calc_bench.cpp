@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -25,7 +27,16 @@ void parse_and_evaluate(benchmark::State& state, const char* calculation)
     }
 }
 
-void BM_ParseEvaluateExample(benchmark::State& state) { parse_and_evaluate(state, example); }
+void BM_ParseEvaluateExample(benchmark::State& state)
+{
+    const auto start = std::chrono::steady_clock::now();
+    parse_and_evaluate(state, example);
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+                      double(state.iterations());
+    // The short runs that choose the count of iterations are not judged.
+    if (state.iterations() >= 1000 && us >= 5)
+        std::fprintf(stderr, "MISSED: the help text's example calculation takes %.2f us (target under 5 us)\n", us);
+}
 BENCHMARK(BM_ParseEvaluateExample);
 
 void BM_ParseEvaluateCommandLineExample(benchmark::State& state)

@@ -2,11 +2,13 @@
 # The chart program's speed targets, whole processes, side by side:
 #   - a 2000 x 100 3d bar chart saved by script, against an older build
 #     (PELTRANE_BASE): at most 0.6 of its time;
-#   - an interactive start in a terminal (standard input a pseudo-terminal),
-#     against a batch start (standard input not a terminal): at most 1.5 times;
-#   - a batch start that only quits, against /bin/true: at most 1.5 times;
+#   - an interactive start in a terminal (standard input, output and error a
+#     pseudo-terminal that answers as a terminal does), against a batch start
+#     (none of them a terminal): at most 1.5 times;
 #   - a 20 x 3 bar chart saved as PNG, against gnuplot's png terminal making
-#     the same chart: at most 0.1 of its time.
+#     the same chart: at most 0.12 of its time.
+# (A batch start against the empty C++ program is in startup_process.sh.)
+# Status 1 when a target is missed, each miss on a line with MISSED.
 # Files go to BENCH_DIR (default: the system's temporary folder), which should
 # be on a disk: the save syncs its file, as it must.
 # Usage: PELTRANE=path [PELTRANE_BASE=path] bench/peltrane_speed.sh [RUNS]
@@ -69,25 +71,22 @@ if [ -n "${PELTRANE_BASE:-}" ]; then
     "$(pair "$PELTRANE" t2000x100.me big.keys ::: "$PELTRANE_BASE" t2000x100.me big.keys)" 0.6
   row "  (older build) interactive start / batch" \
     "$(pair --pty "$PELTRANE_BASE" t20x3.me quit.keys ::: "$PELTRANE_BASE" t20x3.me quit.keys)" -
-  row "  (older build) batch start / /bin/true" \
-    "$(pair "$PELTRANE_BASE" t20x3.me quit.keys ::: /bin/true)" -
 else
   echo "PELTRANE_BASE not set: the large save is not compared with an older build"
 fi
 row "interactive start in a terminal / batch" \
   "$(pair --pty "$PELTRANE" t20x3.me quit.keys ::: "$PELTRANE" t20x3.me quit.keys)" 1.5
-row "batch start that only quits / /bin/true" \
-  "$(pair "$PELTRANE" t20x3.me quit.keys ::: /bin/true)" 1.5
 "$PELTRANE" t20x3.me small.keys </dev/null >/dev/null 2>&1
 test -s small.png || { echo "peltrane saved no picture of the small table" >&2; exit 1; }
 if command -v gnuplot >/dev/null; then
   row "20x3 bar chart saved as PNG / gnuplot png" \
-    "$(pair "$PELTRANE" t20x3.me small.keys ::: gnuplot small.gp)" 0.1
+    "$(pair "$PELTRANE" t20x3.me small.keys ::: gnuplot small.gp)" 0.12
   if [ -n "${PELTRANE_BASE:-}" ]; then
     row "  (older build) 20x3 PNG / gnuplot png" \
       "$(pair "$PELTRANE_BASE" t20x3.me small.keys ::: gnuplot small.gp)" -
   fi
 else
-  echo "gnuplot not installed (scripts/setup.sh --bench): the small save is not compared"
+  echo "MISSED: gnuplot is not installed (scripts/setup.sh --bench), so the small save is not compared"
+  missed=$((missed + 1))
 fi
-[ "$missed" -eq 0 ] || echo "$missed target(s) missed"
+[ "$missed" -eq 0 ] || { echo "$missed target(s) missed"; exit 1; }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Times TASSELIN as a whole process, output on disk, and checks its targets:
 # within 1.5 times a cat of as many bytes at 4096 x 4096 and 16384 x 16384 in
-# every layout; at least 2 times faster than netpbm's pbmtoepson on 640 x 480
-# and 1024 x 768 charts; peak memory the bitmap plus a constant. Exits 1 when
-# a target is missed. Usage: bench/printer_process.sh [TASSELIN] (default
-# $TASSELIN, else build-bench/printer/tasselin, built when missing).
+# every layout (the median of the ratios of runs taken in pairs); at least 2
+# times faster than netpbm's pbmtoepson on 640 x 480 and 1024 x 768 charts;
+# peak memory the bitmap plus a constant. Exits 1 when a target is missed,
+# each miss on a line of its own with MISSED. Usage: bench/printer_process.sh
+# [TASSELIN] (default $TASSELIN, else build-bench/printer/tasselin, built when
+# missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tasselin="${1:-${TASSELIN:-build-bench/printer/tasselin}}"
@@ -16,40 +18,22 @@ command -v pbmtoepson >/dev/null || { echo "needs netpbm (pbmtoepson)"; exit 1; 
 work="$(mktemp -d --tmpdir="${BENCH_DIR:-$PWD}" .printer-bench.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$tasselin" "$work" <<'PY'
-import os, random, statistics, struct, subprocess, sys, time
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$PWD/bench" python3 - "$tasselin" "$work" <<'PY'
+import os, statistics, subprocess, sys, time
+import bitmaps
 
 tasselin, work = sys.argv[1], sys.argv[2]
 CONSTANT_KB = 8 * 1024  # memory allowed beyond the bitmap
 missed = []
 
 def chart(w, h, seed):
-    """A chart-like picture: white paper, random strokes of ink, some noise."""
-    rnd = random.Random(seed)
-    b = w // 8
-    rows = bytearray(b"\xff" * (b * h))
-    for _ in range(3000 * (w * h) // (4096 * 4096) + 200):
-        y, x, n = rnd.randrange(h), rnd.randrange(b), rnd.randrange(1, 64)
-        rows[y * b + x:y * b + min(b, x + n)] = bytes(min(b, x + n) - x)
-    noise = rnd.randbytes(len(rows) // 7 + 1)
-    rows[::7] = noise[:len(rows[::7])]
-    return bytes(rows)
+    return bitmaps.chart(w, h, seed)
 
 def write_msp(name, w, h, rows):
-    words = [0x6144, 0x4D6E, w, h, 1, 1, 0, 0, 0, 0, 0, 0]
-    checksum = 0
-    for wd in words:
-        checksum ^= wd
-    path = os.path.join(work, name)
-    with open(path, "wb") as f:
-        f.write(struct.pack("<16H", *(words + [checksum, 0, 0, 0])) + rows)
-    return path
+    return bitmaps.write_msp(os.path.join(work, name), w, h, rows)
 
-def write_pbm(name, w, h, rows):  # PBM: 1 = black, the MSP's inverse
-    path = os.path.join(work, name)
-    with open(path, "wb") as f:
-        f.write(b"P4\n%d %d\n" % (w, h) + bytes(b ^ 0xFF for b in rows))
-    return path
+def write_pbm(name, w, h, rows):
+    return bitmaps.write_pbm(os.path.join(work, name), w, h, rows)
 
 def spawn(argv, stdout):
     """One run with as little of our own overhead as possible: posix_spawn;
@@ -71,14 +55,16 @@ def spawn(argv, stdout):
 
 def median_ms(commands, rounds):
     """Runs the commands in turn, round after round, so that a change in the
-    machine's load touches all of them alike; median wall time of each."""
+    machine's load touches all of them alike: the median wall time of each,
+    and the median of the first one's time over the second's in each round."""
     for argv, out in commands:
         spawn(argv, out)  # warm the cache
     times = [[] for _ in commands]
     for _ in range(rounds):
         for i, (argv, out) in enumerate(commands):
             times[i].append(spawn(argv, out))
-    return [statistics.median(t) * 1000 for t in times]
+    ratio = statistics.median(a / b for a, b in zip(times[0], times[1]))
+    return [statistics.median(t) * 1000 for t in times] + [ratio]
 
 def peak_kb(argv):
     r = subprocess.run(["/usr/bin/time", "-f", "%M"] + argv, stdin=subprocess.DEVNULL,
@@ -95,7 +81,7 @@ small_kb = peak_kb([tasselin, write_msp("small.msp", 8, 8, b"\xff" * 8), os.path
 print(f"tasselin on an 8 x 8 picture peaks at {small_kb} KB")
 
 layouts = (("upright", []), ("/P", ["/P"]), ("/P /D", ["/P", "/D"]), ("/H", ["/H"]), ("/H /D", ["/H", "/D"]))
-for side, rounds in ((4096, 21), (16384, 7)):
+for side, rounds in ((4096, 31), (16384, 15)):
     rows = chart(side, side, side)
     msp = write_msp(f"picture{side}.msp", side, side, rows)
     print(f"picture {side} x {side}: {len(rows) // 1024} KB bitmap; median of {rounds} interleaved runs")
@@ -106,12 +92,12 @@ for side, rounds in ((4096, 21), (16384, 7)):
         same = os.path.join(work, "same")
         with open(same, "wb") as f:
             f.write(os.urandom(size))
-        ms, cat_ms = median_ms([(argv, None), (["cat", same], out)], rounds)
+        ms, cat_ms, ratio = median_ms([(argv, None), (["cat", same], out)], rounds)
         kb = peak_kb([tasselin, msp, os.path.join(work, "out2")] + opts)
         os.remove(same)
-        print(f"tasselin {name:8} {ms:8.2f} ms  cat {cat_ms:8.2f} ms ({ms / cat_ms:4.2f}x)  "
+        print(f"tasselin {name:8} {ms:8.2f} ms  cat {cat_ms:8.2f} ms ({ratio:4.2f}x)  "
               f"{size} bytes  peak {kb} KB")
-        check(ms <= 1.5 * cat_ms, f"{side}^2 {name}: within 1.5 times cat ({ms / cat_ms:.2f}x)")
+        check(ratio <= 1.5, f"{side}^2 {name}: within 1.5 times cat ({ratio:.2f}x)")
         check(kb - len(rows) // 1024 <= CONSTANT_KB,
               f"{side}^2 {name}: memory bitmap + {kb - len(rows) // 1024} KB")
 
@@ -119,9 +105,9 @@ for w, h in ((640, 480), (1024, 768)):
     rows = chart(w, h, w)
     msp = write_msp(f"chart{w}.msp", w, h, rows)
     pbm = write_pbm(f"chart{w}.pbm", w, h, rows)
-    ms, pbm_ms = median_ms([([tasselin, msp, out], None), (["pbmtoepson", pbm], out)], 201)
-    print(f"chart {w} x {h}: tasselin {ms:6.3f} ms  pbmtoepson {pbm_ms:6.3f} ms ({pbm_ms / ms:4.2f}x faster)")
-    check(pbm_ms >= 2 * ms, f"{w} x {h}: at least 2 times faster than pbmtoepson ({pbm_ms / ms:.2f}x)")
+    ms, pbm_ms, ratio = median_ms([([tasselin, msp, out], None), (["pbmtoepson", pbm], out)], 201)
+    print(f"chart {w} x {h}: tasselin {ms:6.3f} ms  pbmtoepson {pbm_ms:6.3f} ms ({1 / ratio:4.2f}x faster)")
+    check(ratio <= 0.5, f"{w} x {h}: at least 2 times faster than pbmtoepson ({1 / ratio:.2f}x)")
 
 if missed:
     print(f"{len(missed)} target(s) missed")

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -127,17 +128,48 @@ void BM_PopUpBoxAfterHotKey(benchmark::State &state)
 }
 BENCHMARK(BM_PopUpBoxAfterHotKey)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-std::string relay_file()
-{
-    static std::string path;
-    if (path.empty()) {
-        path = "/tmp/resident_bench_" + std::to_string(getpid()) + ".txt";
-        std::ofstream out(path, std::ios::binary);
+// The text the relay benchmarks cat, in a folder of its own under the
+// temporary folder; both are removed when the benchmarks end.
+class RelayFile {
+public:
+    RelayFile()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/resident_bench.XXXXXX";
+        if (!mkdtemp(folder.data())) {
+            std::perror("resident_bench: mkdtemp");
+            std::exit(1);
+        }
+        folder_ = folder;
+        path_ = folder + "/relay.txt";
+        std::ofstream out(path_, std::ios::binary);
         std::string line = "The quick brown fox jumps over the lazy dog 0123456789 ========\n";
         for (size_t n = 0; n < relay_bytes; n += line.size())
             out << line;
+        if (!out.flush()) {
+            std::fprintf(stderr, "resident_bench: cannot write %s\n", path_.c_str());
+            remove_all();
+            std::exit(1);
+        }
     }
-    return path;
+    ~RelayFile() { remove_all(); }
+    RelayFile(const RelayFile&) = delete;
+    RelayFile& operator=(const RelayFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    void remove_all()
+    {
+        unlink(path_.c_str());
+        rmdir(folder_.c_str());
+    }
+    std::string folder_, path_;
+};
+
+std::string relay_file()
+{
+    static const RelayFile file;
+    return file.path();
 }
 
 // Reads a pseudo-terminal master until its writers are gone; the byte count.
@@ -214,6 +246,9 @@ void BM_RelayShareOfPlainPty(benchmark::State &state)
         });
     }
     state.counters["share"] = plain / relayed;
+    if (plain / relayed < 0.6)
+        std::fprintf(stderr, "MISSED: the relay's throughput is %.2f of the plain pseudo-terminal's (target at least 0.6)\n",
+                     plain / relayed);
 }
 BENCHMARK(BM_RelayShareOfPlainPty)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 

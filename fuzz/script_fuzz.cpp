@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FILE* f = std::tmpfile();
     if (!f)
         return 0;
-    std::fwrite(data + 1, 1, size - 1, f);
+    // A NUL byte ends the program with its error (no text: tested as a
+    // whole run); here it stands for a blank so the rest is read on.
+    for (size_t i = 1; i < size; ++i) std::fputc(data[i] == 0 ? ' ' : data[i], f);
     std::rewind(f);
     start_script(f);
 

@@ -1,6 +1,6 @@
 // Bit and byte transposes for the print layouts, each producing bytes with
-// the 0x1A rule already applied. AVX2 when the processor has it (chosen once,
-// at the first call), else SSE2, else plain C++.
+// the 0x1A rule already applied. AVX2 when the processor has it (asked once,
+// at the first call), else SSE2, else plain C++; a test may choose the path.
 #include "printer/band_kernels.h"
 
 #include <cstring>
@@ -273,21 +273,45 @@ AVX2 void turned24_avx2(const uint8_t* bits, size_t row_bytes, size_t height, si
     }
 }
 
-bool has_avx2()
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-}
 #endif
 
+// The widest path the processor runs.
+KernelPath widest_path()
+{
+#if BAND_KERNELS_X86
+    if (__builtin_cpu_supports("avx2")) return KernelPath::avx2;
+    if (__builtin_cpu_supports("sse2")) return KernelPath::sse2;
+#endif
+    return KernelPath::plain;
+}
+
+// Asked at the first call; changed only by use_kernel_path.
+KernelPath& chosen_path()
+{
+    static KernelPath path = widest_path();
+    return path;
+}
+
+[[maybe_unused]] bool use_avx2() { return chosen_path() == KernelPath::avx2; }
+[[maybe_unused]] bool use_sse2() { return chosen_path() != KernelPath::plain; }
+
 }  // namespace
+
+KernelPath kernel_path() { return chosen_path(); }
+
+bool use_kernel_path(KernelPath path)
+{
+    if (static_cast<int>(path) > static_cast<int>(widest_path())) return false;
+    chosen_path() = path;
+    return true;
+}
 
 void upright_columns(const uint8_t* const rows[8], size_t row_bytes, uint8_t* out)
 {
     size_t c = 0;
 #if BAND_KERNELS_X86
-    if (has_avx2()) upright_avx2(rows, row_bytes, out, c);
-    upright_sse2(rows, row_bytes, out, c);
+    if (use_avx2()) upright_avx2(rows, row_bytes, out, c);
+    if (use_sse2()) upright_sse2(rows, row_bytes, out, c);
 #endif
     upright_tail(rows, c, row_bytes, out);
 }
@@ -297,7 +321,7 @@ void turned_bands_16(const uint8_t* bits, size_t row_bytes, size_t height, size_
 {
     size_t r = first;
 #if BAND_KERNELS_X86
-    turned_sse2(bits, row_bytes, height, column, r, last, repeat, bands, stride);
+    if (use_sse2()) turned_sse2(bits, row_bytes, height, column, r, last, repeat, bands, stride);
 #endif
     turned_tail(bits, row_bytes, height, column, r, last, repeat, bands, stride);
 }
@@ -307,7 +331,7 @@ void turned_bands_64(const uint8_t* bits, size_t row_bytes, size_t height, size_
 {
     size_t r = first;
 #if BAND_KERNELS_X86
-    if (has_avx2()) turned_avx2(bits, row_bytes, height, column, r, last, repeat, bands, stride);
+    if (use_avx2()) turned_avx2(bits, row_bytes, height, column, r, last, repeat, bands, stride);
 #endif
     for (size_t quarter = 0; quarter < 4; ++quarter)
         turned_bands_16(bits, row_bytes, height, column + 16 * quarter, r, last, repeat,
@@ -319,7 +343,7 @@ void turned24_bands_16(const uint8_t* bits, size_t row_bytes, size_t height, siz
 {
     size_t r = first;
 #if BAND_KERNELS_X86
-    if (has_avx2()) turned24_avx2(bits, row_bytes, height, column, r, last, repeat, bands, stride);
+    if (use_avx2()) turned24_avx2(bits, row_bytes, height, column, r, last, repeat, bands, stride);
 #endif
     for (; r < last; ++r) {
         const uint8_t* row = bits + (height - 1 - r) * row_bytes + column;

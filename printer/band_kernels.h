@@ -1,10 +1,21 @@
 // The inner loops of the print layouts, where the time goes: eight picture
 // rows turned into upright printer columns, and byte columns of the picture
-// gathered into turned bands. SSE2 where the machine has it, else plain C++.
+// gathered into turned bands. AVX2 or SSE2 where the machine has it, else
+// plain C++; every path gives the same bytes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+// The instruction sets the kernels can use, narrowest first.
+enum class KernelPath { plain, sse2, avx2 };
+
+// The path the kernels take: the widest this processor runs, unless one was
+// chosen with use_kernel_path.
+KernelPath kernel_path();
+// Makes the kernels take the given path (tests run every path this way);
+// false, and nothing changed, when this processor cannot run it.
+bool use_kernel_path(KernelPath path);
 
 // Eight picture rows (1 = paper) to 8 * row_bytes upright printer columns
 // (1 = a dot, bit 0x80 the first row), column k of byte c at out[8c + k].

@@ -4,23 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "printer/band_kernels.h"
+#include "printer/layouts_testing.h"
+
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-struct Picture {
-    size_t width = 0, height = 0;  // width a multiple of 8
-    Bytes bits;                    // 1 = white
-    bool black(size_t x, size_t y) const
-    {
-        return (bits[y * (width / 8) + x / 8] & (0x80 >> (x % 8))) == 0;
-    }
-    MspPicture view() const { return {height, width / 8, bits.data()}; }
-};
 
 Picture white_picture(size_t width, size_t height)
 {
@@ -33,19 +26,6 @@ Picture random_picture(size_t width, size_t height, unsigned seed)
     std::mt19937 random(seed);
     for (uint8_t& b : p.bits) b = uint8_t(random());
     return p;
-}
-
-Bytes print(const PrintSettings& settings, const Picture& picture)
-{
-    Bytes out;
-    PrinterStream stream;
-    stream.sink = [&out](const uint8_t* b, size_t n) {
-        out.insert(out.end(), b, b + n);
-        return true;
-    };
-    send_picture(settings, picture.view(), stream);
-    EXPECT_TRUE(flush_stream(stream));
-    return out;
 }
 
 const Bytes DEFAULT_SETUP = {0x1B, 'A', 8, 0x1B, 'O'};
@@ -298,4 +278,44 @@ TEST(RoundTrip, DecodedDotsAreThePictureTurnedAsTheLayoutSays)
         PrintSettings s = layout(c.layout, c.single);
         EXPECT_EQ(expected_paper(p, s), decode(print(s, p), 5));
     }
+}
+
+// Each path of the band kernels (plain C++, SSE2, AVX2) on pictures wide and
+// tall enough for every vector loop, with ragged edges, 0x1A bytes and the
+// bitmap at several places in its cache line: the bytes of the plain path are
+// the picture as the layout says, and every other path the processor runs
+// gives those bytes.
+TEST(KernelPaths, EveryPathGivesTheBytesOfThePlainOne)
+{
+    const KernelPath widest = kernel_path();
+    struct Size {
+        size_t width, height;
+    } sizes[] = {{1032, 67}, {776, 130}, {1544, 33}, {520, 16}, {8, 40}};
+    for (const Size& size : sizes) {
+        Picture p = random_picture(size.width, size.height, unsigned(size.width + size.height));
+        for (size_t i = 0; i < p.bits.size(); i += 5) p.bits[i] = 0xE5;  // 0x1A once inked
+        for (size_t offset : {0, 17, 32}) {
+            std::vector<uint8_t> placed(p.bits.size() + 128);
+            uint8_t* bits = placed.data() + (64 - reinterpret_cast<uintptr_t>(placed.data()) % 64) % 64 + offset;
+            std::memcpy(bits, p.bits.data(), p.bits.size());
+            const MspPicture view{p.height, p.width / 8, bits};
+            for (int which : {0, 1, 2})
+                for (bool single : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " offset " << offset
+                                                    << " layout " << which << " single " << single);
+                    const PrintSettings s = layout(which, single);
+                    ASSERT_TRUE(use_kernel_path(KernelPath::plain));
+                    const Bytes plain = print(s, view);
+                    EXPECT_EQ(expected_paper(p, s), decode(plain, 5));
+                    for (KernelPath path : {KernelPath::sse2, KernelPath::avx2}) {
+                        if (!use_kernel_path(path)) continue;
+                        EXPECT_EQ(plain, print(s, view)) << "path " << int(path);
+                    }
+                }
+        }
+    }
+    for (KernelPath path : {KernelPath::sse2, KernelPath::avx2})
+        if (static_cast<int>(path) > static_cast<int>(widest))
+            std::cout << "this processor cannot run kernel path " << int(path) << ": not checked\n";
+    use_kernel_path(widest);
 }

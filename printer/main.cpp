@@ -1,21 +1,56 @@
 // Entry point of the MSP printing utility: command line, then printing.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 
+#include "platform/cli/visible_text.h"
+#include "platform/dos/printer_device.h"
+#include "platform/files/same_file.h"
+
+#include "platform/files/replace_file.h"
 #include "printer/cli_info.h"
 #include "printer/options.h"
 #include "printer/print_msp.h"
+
+namespace {
+
+bool is_dash(const char* name) { return std::strcmp(name, "-") == 0; }
+
+// True when the output (a file, not standard output or the printer) is the
+// input itself, by whatever name or link: writing it would destroy the input.
+bool output_is_input(const char* input, const char* output)
+{
+    if (output == nullptr || is_dash(output) || is_printer_device(output)) return false;
+    const FileId in = is_dash(input) ? file_id_of_descriptor(STDIN_FILENO) : file_id_of_name(input);
+    return same_file(in, file_id_of_name(output));
+}
+
+// A message as written to standard error: what comes from the user (file
+// names, options) with its control characters shown visibly, line by line.
+std::string shown(const std::string& message)
+{
+    std::string out;
+    size_t start = 0;
+    for (size_t end; (end = message.find('\n', start)) != std::string::npos; start = end + 1)
+        out += visible_text(std::string_view(message).substr(start, end - start)) + "\n";
+    return out + visible_text(std::string_view(message).substr(start));
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     if (answer_program_info(argc, argv, tasselin_info, stdout))
         return std::fflush(stdout) == 0 ? 0 : 1;
+    report_oversized_writes();
     CommandLine line = parse_command_line(argc, argv);
     for (const std::string& option : line.ignored)
-        std::fprintf(stderr, "tasselin: ignoring unknown option %s\n", option.c_str());
+        std::fprintf(stderr, "tasselin: ignoring unknown option %s\n", visible_text(option).c_str());
     if (!line.error.empty()) {
-        std::fprintf(stderr, "tasselin: %s\n", line.error.c_str());
+        std::fprintf(stderr, "tasselin: %s\n", shown(line.error).c_str());
         std::fputs(USAGE_TEXT, stderr);
         return 1;
     }
@@ -24,6 +59,13 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string message;
+    const char* output = line.preview_name ? line.preview_name : line.output_name;
+    if (output_is_input(line.msp_name, output)) {
+        const char* input = line.from_printer_file ? "printer file" : "MSP file";
+        message = std::string("Could not open ") + output + ": it is the " + input + " itself\n";
+        std::fputs(shown(error_banner(message)).c_str(), stderr);
+        return 1;
+    }
     int status;
     try {
         if (line.preview_name)
@@ -34,6 +76,6 @@ int main(int argc, char** argv)
         message = "Out of memory";
         status = PRINT_OUT_OF_MEMORY;
     }
-    if (status != PRINT_OK) std::fputs(error_banner(message).c_str(), stderr);
+    if (status != PRINT_OK) std::fputs(shown(error_banner(message)).c_str(), stderr);
     return status;
 }

@@ -9,17 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "printer/layouts.h"
+#include "printer/layouts_testing.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-struct Picture {
-    size_t width = 0, height = 0;  // width a multiple of 8
-    Bytes bits;                    // 1 = white
-    bool black(size_t x, size_t y) const { return (bits[y * (width / 8) + x / 8] & (0x80 >> (x % 8))) == 0; }
-};
 
 Picture random_picture(size_t width, size_t height, unsigned seed)
 {
@@ -27,19 +19,6 @@ Picture random_picture(size_t width, size_t height, unsigned seed)
     std::mt19937 random(seed);
     for (uint8_t& b : p.bits) b = uint8_t(random() | random());  // mostly paper
     return p;
-}
-
-Bytes print(const PrintSettings& settings, const Picture& p)
-{
-    Bytes out;
-    PrinterStream stream;
-    stream.sink = [&out](const uint8_t* b, size_t n) {
-        out.insert(out.end(), b, b + n);
-        return true;
-    };
-    send_picture(settings, MspPicture{p.height, p.width / 8, p.bits.data()}, stream);
-    flush_stream(stream);
-    return out;
 }
 
 PreviewPage preview(const Bytes& stream)

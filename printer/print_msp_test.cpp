@@ -15,14 +15,12 @@
 
 #include "msp/msp.h"
 #include "platform/dos/printer_device.h"
-#include "printer/layouts.h"
+#include "printer/layouts_testing.h"
 #include "printer/picture_source.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 class PrintMsp : public ::testing::Test {
 protected:
@@ -76,16 +74,7 @@ protected:
 Bytes expected_stream(const Bytes& file, const PrintSettings& settings)
 {
     MspHeader h = decode_msp_header(file.data());
-    MspPicture picture{h.height, msp_row_bytes(h.width), file.data() + MSP_HEADER_SIZE};
-    Bytes out;
-    PrinterStream stream;
-    stream.sink = [&out](const uint8_t* b, size_t n) {
-        out.insert(out.end(), b, b + n);
-        return true;
-    };
-    send_picture(settings, picture, stream);
-    flush_stream(stream);
-    return out;
+    return print(settings, MspPicture{h.height, msp_row_bytes(h.width), file.data() + MSP_HEADER_SIZE});
 }
 
 }  // namespace

@@ -3,10 +3,6 @@
 
 #include <cstring>
 
-namespace {
-constexpr size_t BLOCK = 256 * 1024;
-}
-
 bool flush_stream(PrinterStream& stream)
 {
     if (!stream.buffer.empty() && !stream.failed) {
@@ -19,19 +15,19 @@ bool flush_stream(PrinterStream& stream)
 void put_bytes(PrinterStream& stream, const uint8_t* bytes, size_t n)
 {
     if (stream.failed) return;
-    if (stream.buffer.capacity() < BLOCK) stream.buffer.reserve(BLOCK);
+    if (stream.buffer.capacity() < STREAM_BLOCK) stream.buffer.reserve(STREAM_BLOCK);
     // A large block goes straight to the sink, after what is buffered.
-    if (n >= BLOCK) {
+    if (n >= STREAM_BLOCK) {
         if (!flush_stream(stream)) return;
         if (!stream.sink(bytes, n)) stream.failed = true;
         return;
     }
     while (n > 0) {
-        size_t room = BLOCK - stream.buffer.size();
+        size_t room = STREAM_BLOCK - stream.buffer.size();
         size_t part = n < room ? n : room;
         stream.buffer.insert(stream.buffer.end(), bytes, bytes + part);
         bytes += part;
         n -= part;
-        if (stream.buffer.size() == BLOCK && !flush_stream(stream)) return;
+        if (stream.buffer.size() == STREAM_BLOCK && !flush_stream(stream)) return;
     }
 }

@@ -6,6 +6,9 @@
 #include <functional>
 #include <vector>
 
+// Blocks of this size or more go to the sink as they are, without a copy.
+constexpr size_t STREAM_BLOCK = 256 * 1024;
+
 struct PrinterStream {
     // Takes a block of bytes; false on a write error.
     std::function<bool(const uint8_t*, size_t)> sink;

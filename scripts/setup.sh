@@ -19,7 +19,7 @@ for group in "$@"; do
   case "$group" in
     --test) packages+=(libgtest-dev libgmock-dev xvfb xauth tmux python3 strace
                        xterm imagemagick libsixel-bin xdotool kitty libgl1-mesa-dri
-                       fonts-dejavu-core sakura mandoc man-db time netpbm lintian locales)
+                       fonts-dejavu-core sakura mandoc man-db time netpbm lintian locales acl)
             locales+=(de_DE.UTF-8) ;;
     --bench) packages+=(libbenchmark-dev netpbm gnuplot-nox bc qalc hyperfine python3-scipy) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;

@@ -30,7 +30,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=$(nproc)
 status=0
 step "sanitized build: tests"
-ctest --test-dir build-asan --output-on-failure -j "$jobs" </dev/null || status=1
+# configure_e2e builds a tree of its own from the source and runs nothing of
+# the tree under test: once, in the normal build, is enough.
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^configure_e2e$' </dev/null || status=1
 step "normal build: tests"
 ctest --test-dir build --output-on-failure -j "$jobs" </dev/null || status=1
 # Tests that skip themselves where a tool or locale is missing, but must run

@@ -58,8 +58,8 @@ for name in utf8 cp437 bom; do
 done
 if grep -qxF "$(printf 'TITLE:Ums\xc3\xa4tze \xc2\xb15\xc2\xb0')" utf8.1 &&
    grep -qxF "$(printf '1.000000,2.000000:1990 \xe2\x98\xba')" utf8.1 &&
-   grep -qxF "$(printf 'TITLEC:\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 \xe2\x96\xa0')" utf8.1; then
-    ok "a UTF-8 file is saved as UTF-8"
+   grep -qxF "$(printf 'TITLEC:\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 \xe2\x82\xac')" utf8.1; then
+    ok "a UTF-8 file is saved as UTF-8, the euro sign it draws as a square kept"
 else
     fail "UTF-8 file saved as:"; cat -v utf8.1
 fi
@@ -72,6 +72,28 @@ if [ "$(head -c 3 bom.1 | od -An -tx1 | tr -d ' ')" = efbbbf ] && cmp -s <(tail 
     ok "a byte-order mark is kept, the rest as without it"
 else
     fail "byte-order mark file saved as:"; head -c 40 bom.1 | od -c | head -3
+fi
+
+# A code page 437 file whose high bytes happen to be valid UTF-8 (here
+# "─│", as UTF-8 U+0133) is read as code page 437 and keeps its bytes; a
+# UTF-8 file keeps the characters code page 437 lacks in every kind of title.
+printf 'TITLE:Costs \xc4\xb3\nTITLEG:\nTITLEG:A\n1\n' >doubt.me
+save_data doubt.keys doubt.1
+peltrane doubt.me doubt.keys
+if grep -qxF "$(printf 'TITLE:Costs \xc4\xb3')" doubt.1; then
+    ok "a code page 437 file that happens to be UTF-8 keeps its bytes"
+else
+    fail "code page 437 file read as UTF-8:"; head -2 doubt.1 | cat -v
+fi
+printf 'TITLE:Preis \xe2\x82\xac\nTITLEC:Kosten \xe2\x82\xac \xf0\x9f\x93\x88\nTITLEG:\nTITLEG:A\n1:\xe2\x82\xac\n' >euro.me
+save_data euro.keys euro.1
+peltrane euro.me euro.keys
+if grep -qxF "$(printf 'TITLE:Preis \xe2\x82\xac')" euro.1 &&
+   grep -qxF "$(printf 'TITLEC:Kosten \xe2\x82\xac \xf0\x9f\x93\x88')" euro.1 &&
+   grep -qxF "$(printf '1.000000:\xe2\x82\xac')" euro.1; then
+    ok "characters code page 437 lacks are kept in every title"
+else
+    fail "characters lost:"; cat -v euro.1
 fi
 
 finish

@@ -128,7 +128,7 @@ run 4 "Error reading file short.msp: it ends before the picture does" short.msp 
 run 3 "Could not open nodir/out.prn: No such file or directory"$'\n' random.msp nodir/out.prn
 run 3 "Could not open $work: Is a directory"$'\n' random.msp "$work"
 cp random.msp keep.msp
-run 3 "Could not open keep.msp: it is the MSP file itself"$'\n' keep.msp keep.msp
+run 1 "Could not open keep.msp: it is the MSP file itself"$'\n' keep.msp keep.msp
 cmp -s keep.msp random.msp || fail "output = input destroyed the input"
 if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
   # A folder the user may not write in: the old file there stays.

@@ -1,23 +1,12 @@
 // Text leaving the calculator for a terminal or a pipe: code page 437 bytes
-// shown as UTF-8 where the locale is UTF-8, command-line text taken back into
-// code page 437, and the wait for one key after a report.
+// shown as UTF-8 where the locale is UTF-8 (the conversions themselves are
+// platform/dos/cp437_text.h), and the wait for one key after a report.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
-// True when the locale (LC_ALL, else LC_CTYPE, else LANG) names UTF-8.
-bool locale_is_utf8();
-
-// Unicode code point of a code page 437 byte (0x00-0x7F map to themselves).
-char32_t cp437_to_unicode(unsigned char byte);
-
-// Code page 437 text as UTF-8 (bytes 0x80-0xFF become their characters).
-std::string cp437_to_utf8(const std::string& text);
-
-// UTF-8 text as code page 437: characters the code page lacks become '?';
-// bytes that are not valid UTF-8 are kept as they are.
-std::string utf8_to_cp437(const std::string& text);
+#include "platform/dos/cp437_text.h"
 
 // Writes code page 437 text to out, converted when the locale is UTF-8.
 void write_console_text(std::FILE* out, const char* text);

@@ -3,7 +3,7 @@
 #include "calc/expr/expression_parser.h"
 
 #include "calc/expr/number_text.h"
-#include "calc/expr/test_reports.h"
+#include "calc/expr/reports_testing.h"
 
 #include <cmath>
 #include <cstdlib>

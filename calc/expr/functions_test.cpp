@@ -4,7 +4,7 @@
 
 #include "calc/expr/math_error.h"
 #include "calc/expr/math_layer.h"
-#include "calc/expr/test_reports.h"
+#include "calc/expr/reports_testing.h"
 
 #include <cmath>
 #include <string>

@@ -87,7 +87,7 @@ std::string join_arguments(int argc, char** argv)
     std::string joined;
     for (int i = 1; i < argc; ++i)
         joined += argv[i];
-    return locale_is_utf8() ? utf8_to_cp437(joined) : joined;
+    return locale_is_utf8() ? cp437_from_utf8(joined, '?') : joined;
 }
 
 int evaluate_command_line(char* text)
@@ -140,7 +140,7 @@ int evaluate_standard_input(std::istream& in)
         if (calculation.empty())
             continue;
         if (locale_is_utf8())
-            calculation = utf8_to_cp437(calculation);
+            calculation = cp437_from_utf8(calculation, '?');
         reported_this_line = false;
         int result = take_calculation(calculation) ? evaluate_command_line(expression_text) : 1;
         if (status == 0)

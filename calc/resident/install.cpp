@@ -54,7 +54,7 @@ std::string screen_after_help()
 {
     std::string screen = "\033[H\033[2J";
     std::string help = help_text(hot_key_name);
-    for (char c : locale_is_utf8() ? cp437_to_utf8(help) : help) {
+    for (char c : locale_is_utf8() ? utf8_from_cp437(help) : help) {
         if (c == '\n')
             screen += '\r';
         screen += c;
@@ -72,14 +72,15 @@ std::string hot_key_name_here()
         return hot_key_name;
     // The terminal's names first; it is asked only where they leave a doubt.
     TerminalClues clues = terminal_clues(environ);
-    TerminalReport report;
-    report.kitty = clues.key_reports == Clue::yes;
+    bool tells = clues.key_reports == Clue::yes;
+    typed_during_probe.clear();
     if (clues.key_reports == Clue::ask) {
         std::fflush(stdout);
-        report = probe_terminal(STDIN_FILENO, STDOUT_FILENO, terminal_answer_ms);
+        TerminalReport report = probe_terminal(STDIN_FILENO, STDOUT_FILENO, terminal_answer_ms);
+        typed_during_probe = report.typed;
+        tells = tells_ctrl_shift_m(report, clues.tmux, clues.vte);
     }
-    typed_during_probe = report.typed;
-    if (!tells_ctrl_shift_m(report, clues.tmux, clues.vte))
+    if (!tells)
         hot_key_name = second_hot_key.name;
     return hot_key_name;
 }

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "chart/document/text_encoding.h"
 
 constexpr float MISSING_VALUE = 1e10f;
 constexpr int MAX_COLUMNS = 100;
@@ -83,6 +86,10 @@ struct ChartDocument {
     // byte-order mark.
     bool utf8_text = true;
     bool byte_order_mark = false;
+    // For a UTF-8 file: the file's own form of the titles that hold
+    // characters code page 437 lacks (drawn as the small square), given back
+    // on saving while the title is as it was read.
+    std::vector<KeptText> kept_texts;
 };
 
 extern ChartDocument doc;

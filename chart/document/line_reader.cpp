@@ -20,7 +20,6 @@ bool read_physical_line(FILE* file, PhysicalLine& line)
     long nonblank = 0;
     int kept = 0;
     int last = 0;
-    bool ended = false;                  // a NUL byte ended the text
     bool any = false;
     bool line_end = false;
     int c;
@@ -29,12 +28,6 @@ bool read_physical_line(FILE* file, PhysicalLine& line)
         if (c == '\n') {
             line_end = true;
             break;
-        }
-        if (ended)
-            continue;
-        if (c == '\0') {
-            ended = true;
-            continue;
         }
         if (kept < LINE_KEEP + 1)
             line.text[kept++] = static_cast<char>(c);
@@ -45,7 +38,7 @@ bool read_physical_line(FILE* file, PhysicalLine& line)
     }
     if (!any)
         return false;
-    if (line_end && !ended && total > 0 && last == '\r') {
+    if (line_end && total > 0 && last == '\r') {
         --total;                         // text mode: CR before the line end
         --nonblank;
     }

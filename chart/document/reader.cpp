@@ -2,6 +2,7 @@
 // keyword table, or a data line that becomes one row of the table.
 #include "chart/document/reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +27,24 @@ struct Reading {
     bool header = true;                  // no data line yet
     bool first_titleg_seen = false;
     GivenValues given{};
+    // A line of a UTF-8 file that is not plain ASCII: as the file holds it,
+    // and the start of its drawn form, which the handlers read.
+    std::string_view original;
+    const char* drawn = nullptr;
 };
+
+// A title stored from value (its first characters, as many as the stored
+// text has) keeps the file's own characters beside the drawn ones when the
+// drawn form would not save as they were.
+void keep_original(const Reading& r, const char* value, const char* stored, std::string place)
+{
+    if (r.drawn == nullptr)
+        return;
+    const size_t count = std::strlen(stored);
+    std::string original = utf8_characters(r.original, static_cast<size_t>(value - r.drawn), count);
+    if (utf8_of_document_text(std::string_view(stored, count)) != original)
+        doc.kept_texts.push_back(KeptText{std::move(place), std::string(stored, count), std::move(original)});
+}
 
 struct Keyword;
 // Null when the line was taken, else the reader's message.
@@ -58,7 +76,9 @@ const char* set_title(Reading& r, const Keyword&, const char* value)
         return "TITLE in the wrong place!";
     if (doc.title[0][0] != '\0' && doc.title[1][0] != '\0')
         return "3 TITLEs";
-    copy_text(doc.title[0][0] == '\0' ? doc.title[0] : doc.title[1], TITLE_CHARS + 1, value);
+    char* title = doc.title[0][0] == '\0' ? doc.title[0] : doc.title[1];
+    copy_text(title, TITLE_CHARS + 1, value);
+    keep_original(r, value, title, title == doc.title[0] ? "TITLE 0" : "TITLE 1");
     return nullptr;
 }
 
@@ -69,6 +89,7 @@ const char* set_titlev(Reading& r, const Keyword&, const char* value)
     if (doc.titlev[0] != '\0')
         return "2 TITLEVs";
     copy_text(doc.titlev, sizeof doc.titlev, value);
+    keep_original(r, value, doc.titlev, "TITLEV");
     return nullptr;
 }
 
@@ -79,6 +100,7 @@ const char* set_titlec(Reading& r, const Keyword&, const char* value)
     if (doc.titlec[0] != '\0')
         return "2 TITLECs";
     copy_text(doc.titlec, sizeof doc.titlec, value);
+    keep_original(r, value, doc.titlec, "TITLEC");
     return nullptr;
 }
 
@@ -90,19 +112,21 @@ const char* add_titleg(Reading& r, const Keyword&, const char* value)
     if (!r.first_titleg_seen) {
         r.first_titleg_seen = true;
         copy_text(doc.titleg, sizeof doc.titleg, value);
+        keep_original(r, value, doc.titleg, "TITLEG");
         return nullptr;
     }
     if (doc.table.ncols >= MAX_COLUMNS)
         return TOO_MANY_COLUMNS;
     char* title = nullptr;
     set_owned_title(title, value);
+    keep_original(r, value, title, "COLUMN " + std::to_string(doc.table.ncols));
     doc.table.column_titles[doc.table.ncols++] = title;
     return nullptr;
 }
 
 // " %f , %f , %d , %80[^\n]": x, y, rotation, then the text from its first
 // non-blank character.
-const char* read_float_title(Reading&, const Keyword&, const char* value)
+const char* read_float_title(Reading& r, const Keyword&, const char* value)
 {
     FloatTitle t{};
     const char* p = scan_float(value, &t.x);
@@ -115,6 +139,7 @@ const char* read_float_title(Reading&, const Keyword&, const char* value)
     if (p == nullptr || *p == '\0')
         return "Syntax error in TITLEF";
     copy_text(t.text, TITLE_CHARS + 1, p);
+    keep_original(r, p, t.text, "FLOAT " + std::to_string(doc.nfloat_titles));
     return add_float_title(t) ? nullptr : REALLOC_FAILED;
 }
 
@@ -286,6 +311,7 @@ const char* add_row(Reading& r, char* line)
         char*& slot = t.row_titles[t.nrows];
         if (title != nullptr) {
             set_owned_title(slot, title);
+            keep_original(r, title, slot, "ROW " + std::to_string(t.nrows));
         } else {
             std::free(slot);
             slot = nullptr;
@@ -299,23 +325,29 @@ struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
 
-// The whole text of the file as code page 437 bytes: a UTF-8 byte-order mark
-// at its start is skipped, and a text that is valid UTF-8 is decoded (plain
-// ASCII reads the same either way). Notes in doc how the file held it.
-std::string file_text(FILE* file)
+// The whole text of the file, as the file holds it: a UTF-8 byte-order mark
+// at its start is skipped. Notes in doc how the file holds its text (see
+// file_text_is_utf8). A NUL byte is no text: reading stops there (so that
+// an endless file such as /dev/zero ends too), false with the line it stands
+// on in nul_line.
+bool read_file_text(FILE* file, std::string& text, int& nul_line)
 {
-    std::string text;
+    text.clear();
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (const void* nul = std::memchr(buffer, '\0', n)) {
+            text.append(buffer, static_cast<size_t>(static_cast<const char*>(nul) - buffer));
+            nul_line = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+            return false;
+        }
         text.append(buffer, n);
+    }
     doc.byte_order_mark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
     if (doc.byte_order_mark)
         text.erase(0, 3);
-    doc.utf8_text = is_utf8(text);
-    if (doc.utf8_text && !is_ascii(text))
-        text = cp437_from_utf8(text);
-    return text;
+    doc.utf8_text = file_text_is_utf8(text, doc.byte_order_mark);
+    return true;
 }
 
 void reset_for_reading()
@@ -323,6 +355,7 @@ void reset_for_reading()
     doc.title[0][0] = doc.title[1][0] = '\0';
     doc.titlec[0] = doc.titlev[0] = doc.titleg[0] = '\0';
     doc.nfloat_titles = 0;
+    doc.kept_texts.clear();
     doc.table.nrows = 0;
     doc.table.ncols = 0;
     doc.layout = LAYOUT_NOT_SET;
@@ -342,19 +375,27 @@ const char* parse_data_file(FILE* file, GivenValues& given, int* error_line)
     r.given = GivenValues{MISSING_VALUE, MISSING_VALUE, MISSING_VALUE,
                           MISSING_VALUE, MISSING_VALUE, MISSING_VALUE};
 
-    std::string text = file_text(file);
+    std::string text;
+    if (!read_file_text(file, text, stopped_at))
+        return NUL_IN_FILE;
     std::unique_ptr<FILE, FileCloser> lines(
         text.empty() ? nullptr : fmemopen(text.data(), text.size(), "r"));
     if (!text.empty() && !lines)
         return MALLOC_FAILED;
     LogicalLine line;
+    std::string drawn;
     while (lines && read_logical_line(lines.get(), line)) {
         stopped_at = line.number;
-        if (line_too_long(line))
+        const std::string_view held(line.text, static_cast<size_t>(line.length));
+        const bool decoded = doc.utf8_text && !is_ascii(held);
+        drawn = decoded ? cp437_from_utf8(held) : std::string(held);
+        r.original = decoded ? held : std::string_view();
+        r.drawn = decoded ? drawn.c_str() : nullptr;
+        if (line.overflow || drawn.size() > static_cast<size_t>(DATA_LINE_CHARS))
             return "Data line too long";
         const char* value = nullptr;
-        const Keyword* k = find_keyword(line.text, &value);
-        if (const char* message = k ? k->handle(r, *k, value) : add_row(r, line.text))
+        const Keyword* k = find_keyword(drawn.c_str(), &value);
+        if (const char* message = k ? k->handle(r, *k, value) : add_row(r, drawn.data()))
             return message;
     }
     stopped_at = line.lines_read;   // what goes wrong now is at the end of the file

@@ -20,6 +20,8 @@ const char* parse_data_file(FILE* file, GivenValues& given, int* error_line = nu
 // The reader's messages for the limits of the table.
 constexpr const char* TOO_MANY_COLUMNS = "More than 100 columns";
 constexpr const char* TOO_MANY_ROWS = "More than 2000 rows";
+// A NUL byte: the file is no text (a binary file, /dev/zero).
+constexpr const char* NUL_IN_FILE = "NUL byte in the file: a data file is text";
 // A data line with no column to hold its values.
 constexpr const char* NO_COLUMN_TITLES =
     "Data line before any TITLEG column title (an unknown keyword is read as a data line)";

@@ -12,7 +12,7 @@
 
 #include "chart/document/document.h"
 #include "chart/document/line_reader.h"
-#include "chart/document/reading_fixture.h"
+#include "chart/document/reading_testing.h"
 
 namespace {
 
@@ -346,8 +346,9 @@ TEST(Reader, LineLength)
         run(c);
 }
 
-// A file that is valid UTF-8 is read as UTF-8 into code page 437 bytes;
-// any other is code page 437 as it stands. A byte-order mark is skipped.
+// A file that is valid UTF-8 is read as UTF-8 into code page 437 bytes,
+// unless in doubt; any other is code page 437 as it stands. A byte-order
+// mark is skipped.
 TEST(Reader, TextEncodings)
 {
     const Case cases[] = {
@@ -367,6 +368,16 @@ TEST(Reader, TextEncodings)
              EXPECT_FALSE(doc.utf8_text);
          }},
         {"ASCII", "TITLE:plain\n", "", [] { EXPECT_TRUE(doc.utf8_text); }},
+        {"a two-byte character code page 437 lacks: in doubt, code page 437 kept",
+         "TITLE:Costs \xC4\xB3\nTITLEC:\xC3\xA4\n", "", [] {
+             EXPECT_STREQ(doc.title[0], "Costs \xC4\xB3");
+             EXPECT_STREQ(doc.titlec, "\xC3\xA4");
+             EXPECT_FALSE(doc.utf8_text);
+         }},
+        {"unless a byte-order mark says UTF-8", "\xEF\xBB\xBFTITLE:Costs \xC4\xB3\n", "", [] {
+             EXPECT_STREQ(doc.title[0], "Costs \xFE");
+             EXPECT_TRUE(doc.utf8_text);
+         }},
         {"byte-order mark", "\xEF\xBB\xBFXAXIS:OFF\nTITLE:\xC3\xA4\n", "", [] {
              EXPECT_EQ(doc.xaxis, 0);
              EXPECT_STREQ(doc.title[0], "\x84");
@@ -395,30 +406,6 @@ TEST(Reader, OddBytes)
 {
     using namespace std::string_literals;
     const Case cases[] = {
-        {"NUL ends a title", "TITLE:ab\0cd\nTITLEV:v\0\n"s, "", [] {
-             EXPECT_STREQ(doc.title[0], "ab");
-             EXPECT_STREQ(doc.titlev, "v");
-         }},
-        {"NUL ends a data line", THREE_COLUMNS + "1\0,2,3:x\n4,5\n"s, "", [] {
-             ASSERT_EQ(doc.table.nrows, 2);
-             expect_cells(0, {1, MISSING_VALUE, MISSING_VALUE});
-             EXPECT_EQ(row_title(0), nullptr);
-             expect_cells(1, {4, 5, MISSING_VALUE});
-         }},
-        {"NUL in a keyword", "XA\0XIS:OFF\n"s, NO_COLUMN_TITLES, nullptr},
-        {"NUL in column and row titles and values", "TITLEG:g\0h\nTITLEG:c\0d\n1:r\0s\nKEYPOS:\0" "5\n"
-                                                    "DATATYPE:G\0C\nPARMS:\0S\n"s, "Unknown PARMS switch", [] {
-             EXPECT_STREQ(doc.titleg, "g");
-             EXPECT_STREQ(doc.table.column_titles[0], "c");
-             EXPECT_STREQ(row_title(0), "r");
-             EXPECT_EQ(doc.keypos, 2);
-             EXPECT_EQ(doc.layout, LAYOUT_NOT_SET);
-         }},
-        {"NUL at the start of a line is a blank line", "\0TITLE:x\n"s, "", [] { EXPECT_STREQ(doc.title[0], ""); }},
-        {"NUL in a floating title", "TITLEF:1,2,0,a\0b\nTITLEF:1\0,2,0,x\n"s, "Syntax error in TITLEF", [] {
-             ASSERT_EQ(doc.nfloat_titles, 1);
-             EXPECT_STREQ(doc.float_titles[0].text, "a");
-         }},
         {"high bytes kept in texts", "TITLE:\xC9\xCD\xBB \xE9t\xE9\nTITLEG:\xFF\nTITLEG:\x80\n1:\xB0\xB1\n", "", [] {
              EXPECT_STREQ(doc.title[0], "\xC9\xCD\xBB \xE9t\xE9");
              EXPECT_STREQ(doc.titleg, "\xFF");
@@ -501,13 +488,39 @@ TEST(Reader, GivenValues)
 
 // Whatever bytes the file holds, the reader ends with the document read or
 // with one of its messages.
+// A NUL byte anywhere makes the file no text: an error at its line, before
+// any line is read (nothing of the file reaches the document).
+TEST(Reader, NulBytesAreNoText)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string text;
+        int line;
+    } cases[] = {
+        {"in a title", "TITLE:ab\0cd\nTITLEV:v\n"s, 1},
+        {"in a data line", THREE_COLUMNS + "1,2,3:x\n4\0,5\n"s, 6},
+        {"at the start of a line", "TITLE:x\n\n\0TITLE:y\n"s, 3},
+        {"after a continuation", "TITLE:a\\\nb\0\n"s, 2},
+        {"only NUL bytes", std::string(100000, '\0'), 1},
+        {"at the very end", "TITLE:x\n"s + '\0', 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int line = 0;
+        EXPECT_EQ(parse_text(c.text, nullptr, &line), NUL_IN_FILE);
+        EXPECT_EQ(line, c.line);
+        EXPECT_STREQ(doc.title[0], "");
+    }
+}
+
 TEST(Reader, BinaryFiles)
 {
     const std::string known[] = {"", "Data line too long", "Unknown PARMS switch", "TITLE in the wrong place!",
                                  "3 TITLEs", "TITLEV in the wrong place!", "2 TITLEVs", "TITLEC in the wrong place!",
                                  "2 TITLECs", "Syntax error in TITLEF", "TITLEG in the wrong place!",
                                  "Too many values in a row", NO_COLUMN_TITLES,
-                                 "Out of memory (realloc failed)", TOO_MANY_COLUMNS, TOO_MANY_ROWS};
+                                 "Out of memory (realloc failed)", TOO_MANY_COLUMNS, TOO_MANY_ROWS, NUL_IN_FILE};
     std::mt19937 random(12345);
     for (int round = 0; round < 200; ++round) {
         std::string text(random() % 3000, '\0');

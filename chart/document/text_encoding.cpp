@@ -1,111 +1,82 @@
 // Data file text between UTF-8 and code page 437.
 #include "chart/document/text_encoding.h"
 
-#include <cstdint>
-
-#include "platform/dos/cp437.h"
-
 namespace {
 
-// The length of the well-formed UTF-8 character at text[i] and its code
-// point; 0 when the bytes there are not one.
-size_t utf8_character(const std::string& text, size_t i, char32_t& code)
+// The bytes of the character at text[i] (1 for ASCII or a stray byte).
+size_t character_length(const std::string& text, size_t i)
 {
-    auto byte = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
-    unsigned b = byte(i);
-    if (b < 0x80) {
-        code = b;
-        return 1;
-    }
-    size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-    if (length == 0)
-        return 0;
-    // The second byte's range rules out overlong forms, surrogates and code
-    // points above U+10FFFF.
-    unsigned lo = 0x80, hi = 0xBF;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-    unsigned second = byte(i + 1);
-    if (second < lo || second > hi)
-        return 0;
-    code = b & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-    for (size_t k = 1; k < length; ++k) {
-        unsigned c = byte(i + k);
-        if ((c & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (c & 0x3F);
-    }
-    return length;
+    char32_t code;
+    size_t n = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : decode_utf8(text, i, code);
+    return n == 0 ? 1 : n;
 }
 
-// A byte that is written as its glyph in a UTF-8 file.
-bool is_symbol_byte(unsigned char b)
+size_t squares_in(std::string_view text)
 {
-    return b >= 0x7F || (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != 0);
+    size_t n = 0;
+    for (char c : text) n += static_cast<unsigned char>(c) == REPLACEMENT_CP437;
+    return n;
 }
 
 }  // namespace
 
-bool is_utf8(const std::string& text)
+bool file_text_is_utf8(std::string_view text, bool byte_order_mark)
 {
-    char32_t code;
-    for (size_t i = 0; i < text.size();) {
-        size_t n = utf8_character(text, i, code);
-        if (n == 0)
-            return false;
-        i += n;
-    }
-    return true;
-}
-
-bool is_ascii(const std::string& text)
-{
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
-std::string cp437_from_utf8(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
+    if (!is_utf8(text))
+        return false;
+    if (byte_order_mark)
+        return true;
+    const std::string s(text);
+    for (size_t i = 0; i < s.size();) {
         char32_t code = 0;
-        size_t n = utf8_character(text, i, code);
-        if (n == 0) {                    // not expected: one replacement a byte
-            out += static_cast<char>(REPLACEMENT_CP437);
-            ++i;
-            continue;
-        }
+        size_t n = character_length(s, i);
+        if (n == 2 && decode_utf8(s, i, code) == 2 && cp437_byte_of(code) == unmapped_cp437)
+            return false;
         i += n;
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-            continue;
-        }
-        // The glyphs of tab, line feed and carriage return (U+25CB, U+25D9,
-        // U+266A) cannot be those bytes in the text: they would split or end
-        // its line.
-        uint8_t b = cp437_byte_of(code);
-        bool held = (b != unmapped_cp437 || code == cp437_glyph(unmapped_cp437)) && b != '\t' &&
-                    b != '\n' && b != '\r';
-        out += static_cast<char>(held ? b : REPLACEMENT_CP437);
     }
-    return out;
+    return true;
 }
 
-std::string utf8_from_cp437(const std::string& text)
+std::string utf8_of_document_text(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        auto b = static_cast<unsigned char>(c);
-        if (is_symbol_byte(b))
-            append_utf8(out, cp437_glyph(b));
-        else
-            out += c;
+    return utf8_from_cp437(text, Cp437Controls::AS_GLYPHS);
+}
+
+std::string KeptTextLookup::utf8_of(std::string_view drawn, std::string_view place)
+{
+    for (bool same_place : {true, false})
+        for (size_t i = 0; i < kept_.size(); ++i)
+            if (!used_[i] && kept_[i].drawn == drawn && (!same_place || kept_[i].place == place)) {
+                used_[i] = true;
+                return kept_[i].original;
+            }
+    const size_t squares = squares_in(drawn);
+    for (size_t i = 0; i < kept_.size(); ++i) {
+        const KeptText& k = kept_[i];
+        if (used_[i] || k.place != place || squares_in(k.drawn) != squares)
+            continue;
+        used_[i] = true;
+        std::string out;
+        size_t from = 0;   // where the next square's character is looked for in k
+        for (char c : drawn) {
+            if (static_cast<unsigned char>(c) != REPLACEMENT_CP437) {
+                out += utf8_of_document_text(std::string_view(&c, 1));
+                continue;
+            }
+            from = k.drawn.find(static_cast<char>(REPLACEMENT_CP437), from);
+            out += utf8_characters(k.original, from++, 1);
+        }
+        return out;
     }
-    return out;
+    return utf8_of_document_text(drawn);
+}
+
+std::string utf8_characters(std::string_view line, size_t from, size_t count)
+{
+    const std::string s(line);
+    size_t i = 0;
+    for (size_t k = 0; k < from && i < s.size(); ++k) i += character_length(s, i);
+    size_t end = i;
+    for (size_t k = 0; k < count && end < s.size(); ++k) end += character_length(s, end);
+    return s.substr(i, end - i);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "chart/document/c_locale.h"
 #include "chart/document/document.h"
@@ -39,6 +41,21 @@ void append(std::string& text, const char* format, ...)
 
 const char* on_off(int16_t v) { return v != 0 ? "ON" : "OFF"; }
 
+// The texts of one save as the file holds them: for a UTF-8 file each
+// title as UTF-8, its own characters given back where it is as it was read;
+// for a code page 437 file the bytes themselves (see encode_text).
+class TitleText {
+public:
+    TitleText() : kept_(doc.kept_texts) {}
+    std::string operator()(const char* title, const std::string& place)
+    {
+        return doc.utf8_text ? kept_.utf8_of(title, place) : std::string(title);
+    }
+
+private:
+    KeptTextLookup kept_;
+};
+
 // A float as the file holds it (see format_value).
 struct Value {
     char text[VALUE_TEXT_SIZE];
@@ -49,7 +66,7 @@ struct Value {
 // then ":title" for the first 100 rows. A row of a single missing cell with no
 // title would be an empty line, which reads back as nothing: it is written as
 // a bare colon instead (an empty title), which reads back as the same row.
-bool append_row(std::string& text, int r)
+bool append_row(std::string& text, int r, TitleText& file_form)
 {
     const DataTable& t = doc.table;
     size_t start = text.size();
@@ -63,24 +80,27 @@ bool append_row(std::string& text, int r)
         }
     }
     const char* title = r < MAX_ROW_TITLES ? t.row_titles[r] : nullptr;
-    if (title != nullptr)
-        append(text, ":%s", title);
-    else if (text.size() == start)
+    size_t held_extra = 0;   // bytes beyond one a character, of a UTF-8 title
+    if (title != nullptr) {
+        const std::string held = file_form(title, "ROW " + std::to_string(r));
+        held_extra = held.size() - std::strlen(title);
+        text += ':' + held;
+    } else if (text.size() == start) {
         text += ':';
-    bool fits = text.size() - start <= static_cast<size_t>(DATA_LINE_CHARS);
+    }
+    bool fits = text.size() - start - held_extra <= static_cast<size_t>(DATA_LINE_CHARS);
     text += '\n';
     return fits;
 }
 
-// The document's code page 437 text as the file held it: UTF-8, or the
-// bytes themselves for a file that was not UTF-8. Those bytes go out as they
-// are unless they happen to be valid UTF-8 (with some above ASCII): read
-// back, such a file would be taken as UTF-8 and change, so it is written as
-// UTF-8 instead.
+// The text of a code page 437 file goes out as its bytes, unless those
+// bytes would be read back as UTF-8 (an edit may make them so): such a file
+// would change, so it is written as UTF-8 instead. A UTF-8 file's titles are
+// UTF-8 already (TitleText). Then the byte-order mark the file began with.
 void encode_text(std::string& text)
 {
-    if (!is_ascii(text) && (doc.utf8_text || is_utf8(text)))
-        text = utf8_from_cp437(text);
+    if (!doc.utf8_text && !is_ascii(text) && file_text_is_utf8(text, doc.byte_order_mark))
+        text = utf8_of_document_text(text);
     if (doc.byte_order_mark)
         text.insert(0, "\xEF\xBB\xBF");
 }
@@ -91,24 +111,25 @@ bool format_data_file(std::string& text)
 {
     CLocaleScope c_locale;
     text.clear();
+    TitleText file_form;
     int kind = doc.chart_kind >= 0 && doc.chart_kind <= 2 ? doc.chart_kind : int{KIND_BAR};
     int layout = doc.layout >= 0 && doc.layout <= 4 ? doc.layout : int{LAYOUT_GRC};
 
     append(text, "PARMS:%c\n", kind_letters[kind]);
-    for (const char* line : doc.title)
-        if (line[0] != '\0')
-            append(text, "TITLE:%s\n", line);
+    for (int i = 0; i < 2; ++i)
+        if (doc.title[i][0] != '\0')
+            text += "TITLE:" + file_form(doc.title[i], "TITLE " + std::to_string(i)) + "\n";
     if (doc.titlec[0] != '\0')
-        append(text, "TITLEC:%s\n", doc.titlec);
+        text += "TITLEC:" + file_form(doc.titlec, "TITLEC") + "\n";
     if (doc.titlev[0] != '\0')
-        append(text, "TITLEV:%s\n", doc.titlev);
-    append(text, "TITLEG:%s\n", doc.titleg);
+        text += "TITLEV:" + file_form(doc.titlev, "TITLEV") + "\n";
+    text += "TITLEG:" + file_form(doc.titleg, "TITLEG") + "\n";
     for (int c = 0; c < doc.table.ncols; ++c) {
         const char* title = doc.table.column_titles[c];
-        append(text, "TITLEG:%s\n", title != nullptr ? title : "");
+        text += "TITLEG:" + file_form(title != nullptr ? title : "", "COLUMN " + std::to_string(c)) + "\n";
     }
     for (int r = 0; r < doc.table.nrows; ++r)
-        if (!append_row(text, r))
+        if (!append_row(text, r, file_form))
             return false;
 
     append(text, "MINX:%s\nMAXX:%s\nXINC:%s\n", Value(doc.minx).text, Value(doc.maxx).text,
@@ -126,8 +147,9 @@ bool format_data_file(std::string& text)
         append(text, "DATATYPE:%s\n", layout_names[layout]);
     for (int i = 0; i < doc.nfloat_titles; ++i) {
         const FloatTitle& f = doc.float_titles[i];
-        append(text, "TITLEF:%s,%s,%d,%.80s\n", Value(f.x).text, Value(f.y).text, f.rotation,
-               f.text);
+        append(text, "TITLEF:%s,%s,%d,", Value(f.x).text, Value(f.y).text, f.rotation);
+        text += file_form(std::string(f.text, strnlen(f.text, TITLE_CHARS)).c_str(), "FLOAT " + std::to_string(i)) +
+                "\n";
     }
     append(text, "XAXIS:%s\nYAXIS:%s\nXTICKS:%s\nYTICKS:%s\nXSCALE:%s\nYSCALE:%s\n",
            on_off(doc.xaxis), on_off(doc.yaxis), on_off(doc.xticks), on_off(doc.yticks),

@@ -21,10 +21,11 @@
 #include <vector>
 
 #include "chart/document/document.h"
+#include "chart/document/document_testing.h"
 #include "chart/document/line_reader.h"
 #include "chart/document/title_text.h"
 #include "chart/document/reader.h"
-#include "chart/document/reading_fixture.h"
+#include "chart/document/reading_testing.h"
 #include "platform/files/replace_file.h"
 #include "platform/files/scratch_folder_testing.h"
 
@@ -38,13 +39,6 @@ using D = ChartDocument;
 int16_t D::* const switches[] = {&D::threed, &D::xaxis, &D::yaxis, &D::xticks, &D::yticks, &D::xscale,
                                  &D::yscale, &D::xtitles, &D::mainxtitle, &D::ytitle, &D::maintitle,
                                  &D::floattitles, &D::key, &D::yonx, &D::xony, &D::mean};
-
-char* heap_text(const char* text)
-{
-    char* s = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-    std::strcpy(s, text);
-    return s;
-}
 
 void add_column(const char* title)
 {
@@ -281,6 +275,41 @@ TEST(Writer, TextKeepsItsEncoding)
         EXPECT_EQ(doc.byte_order_mark, c.byte_order_mark);
         EXPECT_EQ(formatted(), text);
     }
+}
+
+// A UTF-8 file's characters that code page 437 lacks are drawn as the small
+// square but saved as they were, in every kind of title, each title its own
+// even when two are drawn alike; a title edited elsewhere keeps them, one
+// whose squares were added or taken away is saved as drawn.
+TEST(Writer, CharactersCodePage437LacksAreKept)
+{
+    const std::string lines[] = {
+        "TITLE:Preis \xE2\x82\xAC",                       // euro sign
+        "TITLE:Preis \xE2\x82\xB9",                       // rupee sign: drawn alike
+        "TITLEC:\xF0\x9F\x93\x88 up",
+        "TITLEV:v\xE2\x80\xA6",
+        "TITLEG:\xE2\x80\x9Cg\xE2\x80\x9D",
+        "TITLEG:\xC3\xA4 \xE2\x82\xAC",
+        "1.000000:r\xE2\x82\xAC",
+        "TITLEF:1.000000,2.000000,90,f\xE2\x82\xAC",
+    };
+    std::string file;
+    for (const std::string& line : lines) file += line + "\n";
+    read_back(file);
+    EXPECT_TRUE(doc.utf8_text);
+    EXPECT_STREQ(doc.title[0], "Preis \xFE");
+    EXPECT_STREQ(doc.title[1], "Preis \xFE");
+    const std::string text = formatted();
+    for (const std::string& line : lines) EXPECT_NE(text.find(line + "\n"), std::string::npos) << line;
+    read_back(text);
+    EXPECT_EQ(formatted(), text);
+
+    std::strcpy(doc.title[0], "Preise \xFE!");
+    std::strcpy(doc.titlec, "\xFE down \xFE");
+    const std::string edited = formatted();
+    EXPECT_NE(edited.find("TITLE:Preise \xE2\x82\xAC!\n"), std::string::npos) << edited;
+    EXPECT_NE(edited.find("TITLE:Preis \xE2\x82\xB9\n"), std::string::npos) << edited;
+    EXPECT_NE(edited.find("TITLEC:\xE2\x96\xA0 down \xE2\x96\xA0\n"), std::string::npos) << edited;
 }
 
 // The widest row a document can hold, 100 of the longest values and an

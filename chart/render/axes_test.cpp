@@ -108,18 +108,6 @@ protected:
     }
 };
 
-int pixel_y(float y)
-{
-    float x = 0;
-    data_to_screen(x, y);
-    return to_screen_pixel(y);
-}
-int pixel_x(float x)
-{
-    float y = 0;
-    data_to_screen(x, y);
-    return to_screen_pixel(x);
-}
 }  // namespace
 
 TEST_F(AxesOnScreen, AxisLinesThroughZeroOrAtTheLowEnd)
@@ -140,7 +128,7 @@ TEST_F(AxesOnScreen, AxisLinesThroughZeroOrAtTheLowEnd)
     doc.xaxis = 0;
     doc.yaxis = 1;
     draw_axes();
-    const int x0 = pixel_x(0);
+    const int x0 = screen_x(0);
     EXPECT_BOX(bounds(lit_pixels()), x0, 60, x0, 380);
 }
 
@@ -153,11 +141,11 @@ TEST_F(AxesOnScreen, TicksHangBelowFromTheFirstWholeIncrement)
     std::set<int> columns;
     for (auto [x, y] : p) columns.insert(x);
     std::set<int> expected;
-    for (float t : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}) expected.insert(pixel_x(t));
+    for (float t : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}) expected.insert(screen_x(t));
     EXPECT_EQ(columns, expected);
     // One fiftieth of the y range below the axis: 1 unit, 6.4 pixels.
     EXPECT_EQ(bounds(p).y2, 60);
-    EXPECT_EQ(bounds(p).y1, pixel_y(-1));
+    EXPECT_EQ(bounds(p).y1, screen_y(-1));
 }
 
 TEST_F(AxesOnScreen, LabelsWithoutTicksAndTheReverse)
@@ -169,7 +157,7 @@ TEST_F(AxesOnScreen, LabelsWithoutTicksAndTheReverse)
     ASSERT_FALSE(labels.empty());
     // Labels sit a twelfth of the y range below miny, below the plot.
     EXPECT_LT(bounds(labels).y2, 60);
-    EXPECT_GE(bounds(labels).y1, pixel_y(-10.0f / 12) - 1);
+    EXPECT_GE(bounds(labels).y1, screen_y(-10.0f / 12) - 1);
     clear_screen();
     doc.xscale = 0;
     doc.xticks = 1;

@@ -10,15 +10,11 @@
 #include <vector>
 
 #include "chart/document/document.h"
+#include "chart/document/document_testing.h"
 #include "chart/screen/geometry.h"
 #include "platform/graphics/graphics.h"
 
 constexpr float M = MISSING_VALUE;
-
-inline char* heap_text(const char* s)
-{
-    return s ? strdup(s) : nullptr;
-}
 
 // A fresh document with columns titled by cols (null: no title) and the
 // given rows; row titles "R0", "R1", ... for the first 100 rows.

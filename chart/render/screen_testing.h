@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "chart/render/axes.h"
 #include "chart/render/render_testing.h"
 
 using PixelSet = std::set<std::pair<int, int>>;
@@ -25,6 +26,21 @@ inline PixelSet lit_pixels(const GBox& area)
 }
 
 inline PixelSet lit_pixels() { return lit_pixels(display_box); }
+
+// The screen pixel of a data coordinate, as the drawing maps it.
+inline int screen_x(float x)
+{
+    float y = 0;
+    data_to_screen(x, y);
+    return to_screen_pixel(x);
+}
+
+inline int screen_y(float y)
+{
+    float x = 0;
+    data_to_screen(x, y);
+    return to_screen_pixel(y);
+}
 
 inline void clear_screen() { fill_box(colour_table[0], MODE_REPLACE, -1, display_box); }
 inline void light_screen() { fill_box(colour_table[7], MODE_REPLACE, -1, display_box); }

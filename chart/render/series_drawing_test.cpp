@@ -32,19 +32,6 @@ protected:
     std::vector<PlotPoint> points;
 };
 
-int screen_x(float x)
-{
-    float y = 0;
-    data_to_screen(x, y);
-    return to_screen_pixel(x);
-}
-
-int screen_y(float y)
-{
-    float x = 0;
-    data_to_screen(x, y);
-    return to_screen_pixel(y);
-}
 }  // namespace
 
 TEST_F(SeriesDrawing, BarsStandOnZeroUpOrDown)

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "chart/document/document.h"
-#include "chart/document/reading_fixture.h"
+#include "chart/document/reading_testing.h"
 #include "chart/render/series.h"
 
 namespace {

@@ -3,19 +3,24 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "chart/screen/fatal.h"
 #include "chart/screen/window.h"
+#include "platform/cli/visible_text.h"
 #include "platform/graphics/graphics.h"
 #include "platform/monitor/keyboard.h"
 
 int script_active;
 FILE* script_file;
-char script_line[258];
 int quit_status = 0;
 void (*keys_ran_out)() = nullptr;
-int script_pos;
 
 namespace {
+
+char script_line[258];    // the line being read: 120 characters for keys, 256 for a file name
+int script_pos;           // the next key's place in it
+std::string script_name;  // what errors call the script
 
 bool script_given;        // a script was named on the command line
 bool line_cut;            // the last line read stopped before its '\n'
@@ -68,26 +73,19 @@ void warn_of_unused_lines()
                      current_line, unused, unused == 1 ? "" : "s", unused == 1 ? "is" : "are");
 }
 
-}  // namespace
-
-void start_script(FILE* file)
+// A NUL byte is no keystroke: the script is no text file. The script ends
+// first, so that the error's wait for a key reads nothing more of it.
+[[noreturn]] void nul_in_script()
 {
-    script_file = file;
-    script_active = 1;
-    script_given = true;
-    script_line[0] = '\0';
-    script_pos = 0;
-    line_cut = false;
-    continues_cut_line = false;
-    lines_begun = 0;
-    current_line = 0;
+    std::string message = visible_text(script_name) + ":" + std::to_string(current_line) +
+                          ": NUL byte in the keystroke script: a script is text";
+    end_script();
+    graphics_fatal_error(message.c_str());
 }
 
-int script_line_number()
-{
-    return current_line;
-}
-
+// Reads the next line of the script into script_line (at most limit
+// characters with its '\n'; the rest of a longer line is read as the next
+// one; a CR before the '\n' is dropped). 0 when nothing can be read.
 int read_script_line(int limit)
 {
     continues_cut_line = line_cut;
@@ -100,6 +98,8 @@ int read_script_line(int limit)
         int c = std::getc(script_file);
         if (c == EOF)
             break;
+        if (c == '\0')
+            nul_in_script();
         if (c == '\r') {
             int next = std::getc(script_file);
             if (next == '\n')
@@ -121,14 +121,32 @@ int read_script_line(int limit)
     return 1;
 }
 
+// Skips what is left of a physical line of which only a part was read.
 void skip_rest_of_script_line()
 {
     if (!line_cut)
         return;
     int c;
-    while ((c = std::getc(script_file)) != EOF && c != '\n') {
-    }
+    while ((c = std::getc(script_file)) != EOF && c != '\n')
+        if (c == '\0')
+            nul_in_script();
     line_cut = false;
+}
+
+}  // namespace
+
+void start_script(FILE* file, const char* name)
+{
+    script_name = name;
+    script_file = file;
+    script_active = 1;
+    script_given = true;
+    script_line[0] = '\0';
+    script_pos = 0;
+    line_cut = false;
+    continues_cut_line = false;
+    lines_begun = 0;
+    current_line = 0;
 }
 
 void end_script()
@@ -147,7 +165,7 @@ int script_key()
         return KEY_NONE;
     if (script_line[script_pos] == '\0') {
         script_pos = 0;
-        if (!read_script_line()) {
+        if (!read_script_line(SCRIPT_LINE_CHARS)) {
             end_script();
             return KEY_NONE;
         }
@@ -157,12 +175,40 @@ int script_key()
             return KEY_NONE;
         }
     }
-    char c = script_line[script_pos++];
+    return script_notation_key(script_line[script_pos++]);
+}
+
+int script_notation_key(char c)
+{
     if (c == '\n' || c == '_')
         return KEY_ENTER;
     if (c == '^')
         return KEY_ESCAPE;
     return static_cast<signed char>(c);
+}
+
+ScriptAnswer script_answer(int limit)
+{
+    ScriptAnswer answer;
+    if (!script_active)
+        return answer;
+    skip_rest_of_script_line();
+    if (!read_script_line(limit)) {
+        end_script();
+        return answer;
+    }
+    answer.line = current_line;
+    script_pos = static_cast<int>(std::strlen(script_line));   // the next key is on the next line
+    const int first = script_line[0] == '\0' ? KEY_ENTER : script_notation_key(script_line[0]);
+    if (first == KEY_ESCAPE) {
+        answer.kind = ScriptAnswer::CANCEL;
+    } else if (first == KEY_ENTER) {
+        answer.kind = ScriptAnswer::DEFAULT;
+    } else {
+        answer.kind = ScriptAnswer::TEXT;
+        answer.text.assign(script_line, std::strcspn(script_line, "\n"));
+    }
+    return answer;
 }
 
 int get_key()

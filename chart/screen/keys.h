@@ -3,11 +3,10 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 extern int script_active;          // 1 while keys come from the script
 extern FILE* script_file;
-extern char script_line[258];      // the line being read: 120 characters for keys, 256 for a file name
-extern int script_pos;
 
 constexpr int SCRIPT_LINE_CHARS = 120;   // the longest line read at once, with its '\n'
 constexpr int SCRIPT_PATH_CHARS = 256;   // a file name's line: 255 bytes and its '\n'
@@ -19,18 +18,31 @@ constexpr int KEY_BACKSPACE = 8;
 // keyboard at all the program ends as after Quit.
 int get_key();
 
-// Makes file the keystroke script, from its first line on.
-void start_script(FILE* file);
+// Makes file the keystroke script, from its first line on; name is what
+// its errors call it. A NUL byte in it (no text) ends the program with an
+// error naming the file and the line.
+void start_script(FILE* file, const char* name = "keystroke script");
+
+// The script's notation, for keys and answers alike: a line end or "_" is
+// Enter, "^" is Escape, any other character is the key itself.
+int script_notation_key(char c);
+
 // The next key of the script; KEY_NONE (-1) once the script has ended.
 int script_key();
-// Reads the next line of the script into script_line (at most limit
-// characters with its '\n'; the rest of a longer line is read as the next
-// one; a CR before the '\n' is dropped). 0 when nothing can be read.
-int read_script_line(int limit = SCRIPT_LINE_CHARS);
-// The line of the script file on which script_line began, from 1.
-int script_line_number();
-// Skips what is left of a physical line of which only a part was read.
-void skip_rest_of_script_line();
+
+// A prompt's answer from the script: one whole line. The rest of the line
+// that held the key opening the prompt is dropped first.
+struct ScriptAnswer {
+    enum Kind { ENDED, CANCEL, DEFAULT, TEXT } kind = ENDED;
+    std::string text;   // TEXT: the line without its line end
+    int line = 0;       // the script line it came from, from 1
+};
+// Reads it (at most limit characters with its line end; the rest of a longer
+// line is the script's next line). A line beginning with Escape in the
+// notation cancels, one beginning with Enter (or nothing) takes the default;
+// ENDED when the script has ended and the keyboard must answer.
+ScriptAnswer script_answer(int limit);
+
 // Closes the script; keys come from the keyboard from now on.
 void end_script();
 

@@ -8,7 +8,7 @@
 
 #include <gmock/gmock.h>
 
-#include "chart/screen/screen_test_support.h"
+#include "chart/screen/screen_testing.h"
 #include "chart/screen/fatal.h"
 #include "platform/monitor/monitors.h"
 
@@ -39,8 +39,6 @@ TEST_F(KeysTest, ScriptTurnsCharactersIntoKeys)
         {"CR before LF is dropped", "x\r\ny\r\n", "x\ry\r"},
         {"a CR-only blank line ends the script", "v\r\n\r\ns\n", "v\r"},
         {"a lone CR is a key", "a\rb\n", "a\rb\r"},
-        {"a line beginning with NUL ends the script", std::string("\0v\nq\n", 5), ""},
-        {"a NUL cuts its line short", std::string("ab\0cd\nq\n", 8), "abq\r"},
         {"a long line arrives in pieces", long_line + "\nq\n", long_line + "\rq\r"},
         {"the line end after a full piece is no empty line",
          full_line + "\nq\n", full_line + "\rq\r"},
@@ -52,6 +50,32 @@ TEST_F(KeysTest, ScriptTurnsCharactersIntoKeys)
         EXPECT_EQ(script_keys(), c.keys);
         EXPECT_EQ(script_active, 0);
         EXPECT_EQ(script_file, nullptr);
+    }
+}
+
+// A NUL byte is no keystroke: the script is no text, an error naming it and
+// the line, with the status of the other fatal errors.
+TEST_F(KeysTest, NulByteInTheScriptIsAnError)
+{
+    const struct {
+        std::string script;
+        int keys_first;   // keys read before the error
+        const char* where;
+    } cases[] = {
+        {std::string("\0v\nq\n", 5), 0, "keys.txt:1: "},
+        {std::string("ab\ncd\0\nq\n", 9), 3, "keys.txt:2: "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                capture_output_in_child();
+                use_script(c.script);
+                start_script(script_file, "keys.txt");
+                for (int i = 0; i < c.keys_first; ++i) get_key();
+                get_key();
+            },
+            ::testing::ExitedWithCode(1),
+            std::string("^Fatal error in PELTRANE\n\n") + c.where + "NUL byte in the keystroke script: a script is text\n$");
     }
 }
 

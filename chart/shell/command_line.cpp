@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "chart/document/document.h"
+#include "platform/cli/visible_text.h"
 #include "platform/graphics/graphics.h"
 
 namespace {
@@ -16,7 +17,8 @@ const char try_help[] = "Try 'peltrane --help' for more information.\n";
 
 const char* refuse(const char* format, const char* word, const char* detail = "")
 {
-    int n = std::snprintf(message, sizeof message, format, word, detail);
+    int n = std::snprintf(message, sizeof message, format, visible_text(word).c_str(),
+                          visible_text(detail).c_str());
     if (n >= 0 && static_cast<size_t>(n) < sizeof message)
         std::snprintf(message + n, sizeof message - n, "%s", try_help);
     return message;

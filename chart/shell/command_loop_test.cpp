@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "chart/document/document.h"
-#include "chart/screen/screen_test_support.h"
+#include "chart/screen/screen_testing.h"
 #include "chart/screen/window.h"
 #include "chart/shell/display.h"
 #include "chart/shell/menu_windows.h"

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <string>
 
-#include "chart/screen/screen_test_support.h"
+#include "chart/screen/screen_testing.h"
 #include "chart/screen/window.h"
 #include "chart/shell/menu_windows.h"
 #include "platform/graphics/monitor.h"

@@ -20,6 +20,8 @@
 #include "chart/shell/menus.h"
 #include "chart/shell/saving.h"
 #include "chart/shell/show_chart.h"
+#include "platform/cli/visible_text.h"
+#include "platform/files/replace_file.h"
 #include "platform/graphics/graphics.h"
 
 namespace {
@@ -29,7 +31,7 @@ CommandLine line;
 
 [[noreturn]] void could_not_open(const char* name, int reason)
 {
-    std::snprintf(message, sizeof message, "Could not open file %s: %s", name,
+    std::snprintf(message, sizeof message, "Could not open file %s: %s", visible_text(name).c_str(),
                   std::strerror(reason));
     fatal_error(message);
 }
@@ -72,6 +74,19 @@ void apply_chart_options()
     }
 }
 
+// -o naming the data file or the script (an easy slip for "open") would
+// destroy it: refused before anything is drawn or written.
+void refuse_output_over_input()
+{
+    if (line.output == nullptr || std::strcmp(line.output, "-") == 0)
+        return;
+    if (const char* refused = picture_save_refused(line.output)) {
+        std::fprintf(stderr, "peltrane: -o %s: %s; the picture is not written over it\n",
+                     visible_text(line.output).c_str(), refused);
+        std::exit(1);
+    }
+}
+
 // -o: the picture saved once the script has ended (by Q or by running out),
 // without the menus, then the end of the run.
 [[noreturn]] void finish_export()
@@ -89,6 +104,7 @@ int main(int argc, char** argv)
 {
     if (answer_program_info(argc, argv, peltrane_info, stdout))
         return std::fflush(stdout) == 0 ? 0 : 1;
+    report_oversized_writes();
     if (const char* refused = parse_command_line(argc, argv, line)) {
         std::fputs(refused, stderr);
         return 1;
@@ -100,10 +116,15 @@ int main(int argc, char** argv)
         keys_ran_out = finish_export;
     }
 
-    if (line.script)
-        start_script(open_to_read(line.script, false));
+    if (line.script) {
+        FILE* script = open_to_read(line.script, false);
+        protect_script(fileno(script));
+        start_script(script, line.script);
+    }
     data_file_name = std::strcmp(line.data_file, "-") == 0 ? "" : line.data_file;
     FILE* data = open_to_read(line.data_file, true);
+    protect_data_file(fileno(data));
+    refuse_output_over_input();
 
     start_display();
     load_chart(data, data == stdin ? "(standard input)" : line.data_file);

@@ -9,7 +9,7 @@
 #include "chart/export/save_msp.h"
 #include "chart/screen/beep.h"
 #include "chart/shell/display.h"
-#include "chart/shell/script_fixture.h"
+#include "chart/shell/script_testing.h"
 
 namespace {
 

@@ -7,10 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "chart/document/text_encoding.h"
+#include "platform/dos/cp437_text.h"
 #include "chart/screen/beep.h"
 #include "chart/screen/keys.h"
 #include "chart/screen/window.h"
+#include "platform/cli/visible_text.h"
 
 namespace {
 
@@ -77,17 +78,6 @@ void drop_refused(char* edit, PromptTakes takes)
     edit[kept] = '\0';
 }
 
-// A text answer that is UTF-8 (and not plain ASCII) is taken as the code
-// page 437 characters it writes, as typed keys are.
-void decode_utf8_answer(char* line)
-{
-    std::string text(line);
-    if (is_ascii(text) || !is_utf8(text))
-        return;
-    text = cp437_from_utf8(text);
-    std::memcpy(line, text.c_str(), text.size() + 1);   // never longer
-}
-
 // The text shown in the field: all of it, or for a file name longer than
 // the field its end, so that the cursor stays in the window.
 const char* shown_part(const char* edit, int length, int field, bool scrolls)
@@ -107,41 +97,54 @@ void redraw_field(const ScreenWindow& w, int x, int y, const char* edit, int len
     cursor_x = x + static_cast<int>(std::strlen(shown)) * cell_width();
 }
 
+// A control character has no place in a file name: typed, it is refused
+// key by key; in a script's answer the whole name is.
+bool has_control_character(const std::string& text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
 // The script's answer: one whole line (of at most read_limit characters with
 // its line end; the rest of a longer line is the script's next line). -1 when
 // the script has ended and the keyboard has to answer instead.
-int script_answer(ScreenWindow& w, int x, int y, char* edit, int max_length, int read_limit,
-                  int field, bool scrolls, PromptTakes takes)
+int answer_from_script(ScreenWindow& w, int x, int y, char* edit, int max_length, int read_limit,
+                       int field, bool file_name, PromptTakes takes)
 {
-    // The rest of the line that held the key opening the prompt is dropped.
-    skip_rest_of_script_line();
-    if (!read_script_line(read_limit)) {
-        end_script();
+    ScriptAnswer answer = script_answer(read_limit);
+    if (answer.kind == ScriptAnswer::ENDED)
         return -1;
+    if (answer.kind == ScriptAnswer::TEXT && file_name && has_control_character(answer.text)) {
+        beep();
+        std::fprintf(stderr, "peltrane: keystroke script line %d: a file name holds control characters: %s\n",
+                     answer.line, visible_text(answer.text).c_str());
+        answer.kind = ScriptAnswer::CANCEL;
     }
-    if (takes != nullptr)
-        decode_utf8_answer(script_line);
-    script_pos = static_cast<int>(std::strlen(script_line));
-
-    if (script_line[0] == '^') {
-        draw_answer(w, x, y, shown_part(edit, static_cast<int>(std::strlen(edit)), field, scrolls));
+    if (answer.kind == ScriptAnswer::CANCEL) {
+        draw_answer(w, x, y, shown_part(edit, static_cast<int>(std::strlen(edit)), field, file_name));
         close_window(w);
         return 0;
     }
-    if (script_line[0] != '_' && script_line[0] != '\n' && script_line[0] != '\0') {
-        const int length = static_cast<int>(std::strcspn(script_line, "\n"));
+    if (answer.kind == ScriptAnswer::TEXT) {
+        std::string& text = answer.text;
+        if (takes != nullptr && !is_ascii(text) && is_utf8(text))
+            text = cp437_from_utf8(text);   // as UTF-8 keys arrive: one byte a character
+        const int length = static_cast<int>(text.size());
         if (length > max_length)
             std::fprintf(stderr,
                          "peltrane: keystroke script line %d: the answer has %d characters, "
-                         "the prompt takes %d: cut to \"%.*s\"\n",
-                         script_line_number(), length, max_length, max_length, script_line);
+                         "the prompt takes %d: cut to \"%s\"\n",
+                         answer.line, length, max_length,
+                         visible_text(std::string_view(text).substr(0, static_cast<size_t>(max_length))).c_str());
         const int kept = length < max_length ? length : max_length;
-        std::memcpy(edit, script_line, static_cast<size_t>(kept));
+        std::memcpy(edit, text.data(), static_cast<size_t>(kept));
         edit[kept] = '\0';
         if (takes != nullptr)
             drop_refused(edit, takes);
     }
-    draw_answer(w, x, y, shown_part(edit, static_cast<int>(std::strlen(edit)), field, scrolls));
+    draw_answer(w, x, y, shown_part(edit, static_cast<int>(std::strlen(edit)), field, file_name));
     close_window(w);
     return 1;
 }
@@ -169,9 +172,9 @@ int ask(const char* prompt, char* text, int max_length, bool file_name, PromptTa
     int y = w.box.y1 + char_box.y2 + 1;
 
     if (script_active) {
-        int result = script_answer(w, x, y, edit, max_length,
-                                   file_name ? SCRIPT_PATH_CHARS : SCRIPT_LINE_CHARS, field,
-                                   file_name, takes);
+        int result = answer_from_script(w, x, y, edit, max_length,
+                                        file_name ? SCRIPT_PATH_CHARS : SCRIPT_LINE_CHARS, field,
+                                        file_name, takes);
         if (result >= 0) {
             if (result == 1)
                 std::strcpy(text, edit);

@@ -5,19 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "chart/screen/screen_test_support.h"
+#include "chart/screen/screen_testing.h"
 #include "chart/shell/prompt.h"
 
 namespace {
-
-std::vector<int> screen_pixels()
-{
-    std::vector<int> pixels;
-    for (int y = display_box.y1; y <= display_box.y2; ++y)
-        for (int x = display_box.x1; x <= display_box.x2; ++x)
-            pixels.push_back(read_dot(x, y));
-    return pixels;
-}
 
 class PromptTest : public ShellScreenTest {};
 

@@ -1,9 +1,10 @@
-// Saves that say why they failed.
+// Saves that say why they failed, and that never replace an input.
 #include "chart/shell/saving.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "chart/document/writer.h"
 #include "chart/export/save_msp.h"
@@ -11,23 +12,43 @@
 #include "chart/screen/beep.h"
 #include "chart/screen/keys.h"
 #include "chart/screen/window.h"
+#include "platform/cli/visible_text.h"
+#include "platform/files/same_file.h"
 
 namespace {
 
 constexpr int SAVE_FAILED = 2;
+
+// The script, and the data file with every file this run saved the document
+// to: a picture saved over one of those would destroy the document.
+FileId script;
+std::vector<FileId> documents;
 
 bool report(bool saved, const char* name, const char* what)
 {
     if (saved) return true;
     const int reason = errno;
     beep();
-    std::fprintf(stderr, "peltrane: could not save %s: %s\n", name,
+    std::fprintf(stderr, "peltrane: could not save %s: %s\n", visible_text(name).c_str(),
                  reason != 0 ? std::strerror(reason) : what);
     quit_status = SAVE_FAILED;
     return false;
 }
 
 }  // namespace
+
+void protect_script(int fd) { script = file_id_of_descriptor(fd); }
+
+void protect_data_file(int fd) { documents.push_back(file_id_of_descriptor(fd)); }
+
+const char* picture_save_refused(const char* name)
+{
+    const FileId output = file_id_of_name(name);
+    if (same_file(output, script)) return "it is the keystroke script in use";
+    for (const FileId& document : documents)
+        if (same_file(output, document)) return "it is the data file of this chart";
+    return nullptr;
+}
 
 bool save_picture(const char* name, bool to_stdout)
 {
@@ -38,11 +59,16 @@ bool save_picture(const char* name, bool to_stdout)
         written = std::fflush(stdout) == 0 && written;
         return report(written, "standard output", "the picture could not be written");
     }
+    if (const char* refused = picture_save_refused(name)) return report(false, name, refused);
     return report(save_msp(name) != 0, name, "the picture could not be written");
 }
 
 bool save_document(const char* name)
 {
     errno = 0;
-    return report(write_data_file(name) != 0, name, "the document could not be written");
+    if (same_file(file_id_of_name(name), script))
+        return report(false, name, "it is the keystroke script in use");
+    if (!report(write_data_file(name) != 0, name, "the document could not be written")) return false;
+    documents.push_back(file_id_of_name(name));
+    return true;
 }

@@ -10,13 +10,14 @@
 #include "chart/screen/fatal.h"
 #include "chart/screen/window.h"
 #include "chart/shell/menu_windows.h"
+#include "platform/cli/visible_text.h"
 
 void load_chart(FILE* file, const char* name)
 {
     GivenValues given;
     int line = 0;
     if (const char* message = parse_data_file(file, given, &line)) {
-        std::string where = std::string(name) + ":" + std::to_string(line) + ": " + message;
+        std::string where = visible_text(name) + ":" + std::to_string(line) + ": " + message;
         graphics_fatal_error(where.c_str());
     }
     settle_chart(given);

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "chart/document/reading_fixture.h"
+#include "chart/document/reading_testing.h"
 #include "chart/render/key.h"
 #include "chart/render/redraw.h"
 #include "chart/render/screen_testing.h"

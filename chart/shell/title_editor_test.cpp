@@ -2,7 +2,7 @@
 #include "chart/shell/title_editor.h"
 
 #include "chart/screen/beep.h"
-#include "chart/shell/script_fixture.h"
+#include "chart/shell/script_testing.h"
 
 namespace {
 

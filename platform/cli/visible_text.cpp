@@ -15,8 +15,16 @@ std::string visible_text(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
+    int continuing = 0;   // continuation bytes still due to a UTF-8 character
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (continuing > 0 && c >= 0x80 && c <= 0xBF) {
+            // Inside a character such as U+20AC (E2 82 AC): no control.
+            --continuing;
+            out += static_cast<char>(c);
+            continue;
+        }
+        continuing = c >= 0xC3 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
         if (c < 0x20 || c == 0x7F) {
             append_caret(out, c);
         } else if (c >= 0x80 && c <= 0x9F) {

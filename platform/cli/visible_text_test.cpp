@@ -18,6 +18,8 @@ TEST(VisibleText, ControlsAreShownAndPrintableTextStays)
         {"Ums\xc3\xa4tze \xc2\xb1" "5\xc2\xb0", "Ums\xc3\xa4tze \xc2\xb1" "5\xc2\xb0"},
         {"cp437 \xc4\xb3", "cp437 \xc4\xb3"},
         {"cut \xc2", "cut \xc2"},
+        {"euro \xe2\x82\xac \xc4\x80 \xf0\x9f\x98\x80", "euro \xe2\x82\xac \xc4\x80 \xf0\x9f\x98\x80"},
+        {"stray \x82", "stray M-^B"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(visible_text(c.in), c.out) << c.in;

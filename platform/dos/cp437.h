@@ -16,5 +16,7 @@ constexpr uint8_t unmapped_cp437 = 0xFE;
 void append_utf8(std::string &out, char32_t code);
 
 // Decodes the UTF-8 character at text[i] into code; returns its length in
-// bytes, or 0 when the bytes there are not UTF-8.
+// bytes, or 0 when the bytes there are not well-formed UTF-8 (a stray
+// continuation byte, a character cut short, an overlong form, a surrogate, a
+// code point above U+10FFFF). A byte below 0x80 is not decoded (0).
 std::size_t decode_utf8(const std::string &text, std::size_t i, char32_t &code);

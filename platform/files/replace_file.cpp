@@ -1,32 +1,41 @@
-// Temporary file beside the target, renamed over it when complete.
+// The new file written unnamed (or under a temporary name) in the target's
+// folder, given the target's name only when complete.
 #include "platform/files/replace_file.h"
 
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <vector>
 
 namespace {
 
-// ".NAME.XXXXXX" in the directory of NAME, for mkstemp.
-std::string temporary_pattern(const std::string& target)
-{
-    size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    return dir + "." + base + ".XXXXXX";
-}
+constexpr int MAX_LINKS = 40;   // as the kernel's own limit on links in a path
 
-std::string directory_of(const std::string& path)
+// The names of a path, in order; empty names (from "//") and "." left out.
+void push_names(std::deque<std::string>& names, const std::string& path, bool at_front)
 {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        std::string part = path.substr(start, slash - start);
+        if (!part.empty() && part != ".") parts.push_back(part);
+        start = slash + 1;
+    }
+    if (at_front)
+        names.insert(names.begin(), parts.begin(), parts.end());
+    else
+        names.insert(names.end(), parts.begin(), parts.end());
 }
 
 // The kernel's protected-symlink rule, applied whatever the machine's
@@ -34,51 +43,109 @@ std::string directory_of(const std::string& path)
 // /tmp) a link is followed only when it belongs to us or to the folder's
 // owner. Anyone can plant a link there; following it would let another user
 // choose which of our files is replaced.
-bool may_follow(const std::string& link, const struct stat& link_stat)
+bool may_follow(int folder, const struct stat& link)
 {
     struct stat dir;
-    if (stat(directory_of(link).c_str(), &dir) != 0) return false;
+    if (fstat(folder, &dir) != 0) return false;
     bool sticky_shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
-    return !sticky_shared || link_stat.st_uid == geteuid() || link_stat.st_uid == dir.st_uid;
+    return !sticky_shared || link.st_uid == geteuid() || link.st_uid == dir.st_uid;
 }
 
-// The file a save name stands for: links at the name are followed, each one
-// checked against may_follow, the folders on the way left as they are. False
-// with errno set when a link may not be followed or cannot be read.
-bool resolve_links(std::string& path)
+int open_folder(int at, const char* name)
 {
-    for (int depth = 0;; ++depth) {
+    return openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Walks the path one name at a time from the folder it starts in, each
+// folder opened without following a link, each link checked by may_follow
+// and its names put in its place. Leaves pending.folder open on the target's
+// folder and pending.name its name there (the file need not exist), and
+// pending.target a path to it that passes no link. False with errno set.
+bool walk_to_target(const std::string& path, PendingFile& pending)
+{
+    std::deque<std::string> names;
+    push_names(names, path, false);
+    bool absolute = path[0] == '/';
+    std::string shown = absolute ? "" : ".";
+    int folder = open_folder(AT_FDCWD, absolute ? "/" : ".");
+    int links = 0;
+    auto fail = [&](int error) {
+        if (folder >= 0) close(folder);
+        errno = error;
+        return false;
+    };
+    if (folder < 0) return fail(errno);
+    while (!names.empty()) {
+        std::string name = names.front();
+        names.pop_front();
+        const bool last = names.empty();
+        if (name == "..") {
+            if (last) return fail(EISDIR);
+            int up = open_folder(folder, "..");
+            if (up < 0) return fail(errno);
+            close(folder);
+            folder = up;
+            shown += "/..";
+            continue;
+        }
         struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-        if (depth == 40) {
-            errno = ELOOP;
-            return false;
+        if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (last && errno == ENOENT) {
+                pending.name = name;   // a new file
+                break;
+            }
+            return fail(errno);
         }
-        if (!may_follow(path, st)) {
-            errno = EACCES;
-            return false;
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > MAX_LINKS) return fail(ELOOP);
+            if (!may_follow(folder, st)) return fail(EACCES);
+            std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+            ssize_t n = readlinkat(folder, name.c_str(), to.data(), to.size());
+            if (n < 0) return fail(errno);
+            if (n == 0) return fail(ENOENT);
+            if (static_cast<size_t>(n) >= to.size()) return fail(ENAMETOOLONG);   // changed under us
+            to.resize(static_cast<size_t>(n));
+            if (to.back() == '/' && last) return fail(EISDIR);
+            push_names(names, to, true);
+            if (names.empty()) return fail(EISDIR);   // a link to "/" or "."
+            if (to[0] == '/') {
+                int root = open_folder(AT_FDCWD, "/");
+                if (root < 0) return fail(errno);
+                close(folder);
+                folder = root;
+                shown = "";
+            }
+            continue;
         }
-        std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        ssize_t n = readlink(path.c_str(), to.data(), to.size());
-        if (n < 0) return false;
-        if (static_cast<size_t>(n) >= to.size()) {
-            errno = ENAMETOOLONG;  // the link changed under us
-            return false;
+        if (last) {
+            if (!S_ISREG(st.st_mode)) return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+            pending.name = name;
+            break;
         }
-        to.resize(static_cast<size_t>(n));
-        if (to.empty()) {
-            errno = ENOENT;
-            return false;
-        }
-        path = to[0] == '/' || path.find('/') == std::string::npos ? to : directory_of(path) + "/" + to;
+        if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
+        int down = open_folder(folder, name.c_str());
+        if (down < 0) return fail(errno);
+        close(folder);
+        folder = down;
+        shown += "/" + name;
     }
+    pending.folder = folder;
+    pending.target = shown + "/" + pending.name;
+    return true;
+}
+
+// The old file at the target, if there is one (a regular file by then).
+bool old_file(const PendingFile& pending, struct stat& old)
+{
+    return fstatat(pending.folder, pending.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(old.st_mode);
 }
 
 // The mode a newly created file would get, or the old file's mode.
-mode_t file_mode(const std::string& target)
+mode_t file_mode(const PendingFile& pending)
 {
     struct stat old;
-    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+    if (old_file(pending, old)) return old.st_mode & 07777;
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -86,19 +153,68 @@ mode_t file_mode(const std::string& target)
 
 // Run by root, the replaced file keeps its owner and group (a new file is
 // root's as usual); otherwise the file is ours, as any file we write.
-bool keep_owner(int fd, const std::string& target)
+bool keep_owner(int fd, const PendingFile& pending)
 {
     struct stat old;
-    if (geteuid() != 0 || stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return true;
+    if (geteuid() != 0 || !old_file(pending, old)) return true;
     return fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
-// The temporary file of the save under way, removed if INT, TERM or HUP
-// ends the program before it is renamed or abandoned. The path is kept in a
-// fixed buffer because the handler may use only async-signal-safe calls.
-const int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
+// True when a descriptor can be given a name through /proc/self/fd (needed
+// to link an unnamed file in without privileges).
+bool proc_links_work() { return access("/proc/self/fd", X_OK) == 0; }
+
+constexpr char access_acl[] = "system.posix_acl_access";
+
+bool is_acl(const char* attribute) { return std::strncmp(attribute, "system.posix_acl_", 17) == 0; }
+
+// The replaced file's mode and extended attributes, its access control list
+// among them, on the new one, as editors keep them; a new file gets the
+// usual mode. An attribute of a kind only the system or root may set
+// (security.*, trusted.*) that cannot be set is left out; an access control
+// list that cannot be kept fails the save, since without it the mode's group
+// bits would grant what its mask granted.
+bool keep_mode_and_attributes(int fd, const PendingFile& pending)
+{
+    struct stat old;
+    if (!old_file(pending, old)) return fchmod(fd, file_mode(pending)) == 0;
+    // The old file is named through the folder held open where that can be
+    // done, so no link swapped into the path since can lead elsewhere.
+    std::string old_path = pending.target;
+    if (proc_links_work()) old_path = "/proc/self/fd/" + std::to_string(pending.folder) + "/" + pending.name;
+    const char* path = old_path.c_str();
+    // Without a list of its own the old file's mode says it all: a list the
+    // folder's default gave the new file would change what it grants.
+    if (lgetxattr(path, access_acl, nullptr, 0) < 0 && fremovexattr(fd, access_acl) != 0 &&
+        errno != ENODATA && errno != ENOTSUP)
+        return false;
+    if (fchmod(fd, old.st_mode & 07777) != 0) return false;
+    ssize_t size = llistxattr(path, nullptr, 0);
+    if (size <= 0) return size == 0 || errno == ENOTSUP;
+    std::vector<char> names(static_cast<size_t>(size) + 1, '\0');
+    size = llistxattr(path, names.data(), names.size() - 1);
+    if (size < 0) return errno == ENOTSUP;
+    for (const char* name = names.data(); name < names.data() + size; name += std::strlen(name) + 1) {
+        ssize_t length = lgetxattr(path, name, nullptr, 0);
+        std::vector<char> value(static_cast<size_t>(length > 0 ? length : 0) + 1);
+        if (length >= 0) length = lgetxattr(path, name, value.data(), value.size() - 1);
+        bool kept = length >= 0 && fsetxattr(fd, name, value.data(), static_cast<size_t>(length), 0) == 0;
+        const bool not_ours_to_set = errno == EPERM || errno == EACCES || errno == ENOTSUP || errno == ENODATA;
+        if (!kept && (is_acl(name) || !not_ours_to_set))
+            return false;
+    }
+    return true;
+}
+
+// The temporary file of the save under way (a named one, or the name an
+// unnamed one takes for a moment before its rename), removed if INT, TERM,
+// HUP or QUIT (which then still dumps its core) ends the program before it
+// is renamed or abandoned. The name is kept in a fixed buffer because the
+// handler may use only async-signal-safe calls.
+const int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int CLEANUP_SIGNALS = sizeof cleanup_signals / sizeof cleanup_signals[0];
-char armed_path[4096];
+char armed_name[4096];
+volatile sig_atomic_t armed_folder = -1;
 volatile sig_atomic_t armed = 0;
 struct sigaction previous[CLEANUP_SIGNALS];
 bool installed[CLEANUP_SIGNALS];
@@ -107,7 +223,7 @@ extern "C" void remove_temporary_on_signal(int sig)
 {
     int saved_errno = errno;
     if (armed) {
-        unlink(armed_path);
+        unlinkat(armed_folder, armed_name, 0);
         armed = 0;
     }
     // The signal goes on to whatever was there before (the program's own
@@ -121,29 +237,18 @@ extern "C" void remove_temporary_on_signal(int sig)
     errno = saved_errno;
 }
 
-// Creates the temporary file from pattern (mkstemp) with the cleanup armed
-// from the moment the file can exist: mkstemp fills in the name in the very
-// buffer the handler reads. Returns the descriptor; pattern gets the name.
-int create_armed(std::string& pattern)
+void install_cleanup()
 {
-    bool fits = pattern.size() < sizeof armed_path;
-    if (fits) {
-        std::memcpy(armed_path, pattern.c_str(), pattern.size() + 1);
-        for (int i = 0; i < CLEANUP_SIGNALS; ++i) {
-            struct sigaction now;
-            if (installed[i] || sigaction(cleanup_signals[i], nullptr, &now) != 0 || now.sa_handler == SIG_IGN)
-                continue;
-            struct sigaction sa {};
-            sa.sa_handler = remove_temporary_on_signal;
-            sigemptyset(&sa.sa_mask);
-            for (int s : cleanup_signals) sigaddset(&sa.sa_mask, s);
-            if (sigaction(cleanup_signals[i], &sa, &previous[i]) == 0) installed[i] = true;
-        }
-        armed = 1;
+    for (int i = 0; i < CLEANUP_SIGNALS; ++i) {
+        struct sigaction now;
+        if (installed[i] || sigaction(cleanup_signals[i], nullptr, &now) != 0 || now.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction sa {};
+        sa.sa_handler = remove_temporary_on_signal;
+        sigemptyset(&sa.sa_mask);
+        for (int s : cleanup_signals) sigaddset(&sa.sa_mask, s);
+        if (sigaction(cleanup_signals[i], &sa, &previous[i]) == 0) installed[i] = true;
     }
-    int fd = mkstemp(fits ? armed_path : pattern.data());
-    if (fits) pattern = armed_path;
-    return fd;
 }
 
 void disarm_cleanup()
@@ -156,11 +261,87 @@ void disarm_cleanup()
         }
 }
 
-// Removes the temporary file, keeping errno for the caller's report.
-void remove_temporary(const std::string& temporary)
+// ".NAME.XXXXXX" with six random letters, for a temporary name in the
+// target's folder; armed for the cleanup (the handler reads it from
+// armed_name) before anything of that name can exist.
+bool arm_temporary_name(const PendingFile& pending, std::string& name)
+{
+    static unsigned long state = 0;
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    state = state * 6364136223846793005UL + static_cast<unsigned long>(now.tv_nsec) + static_cast<unsigned long>(getpid());
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    name = "." + pending.name + ".";
+    unsigned long bits = state;
+    for (int i = 0; i < 6; ++i, bits /= 62) name += letters[bits % 62];
+    if (name.size() >= sizeof armed_name) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    armed = 0;
+    std::memcpy(armed_name, name.c_str(), name.size() + 1);
+    armed_folder = pending.folder;
+    install_cleanup();
+    armed = 1;
+    return true;
+}
+
+
+bool unnamed_allowed = true;
+
+// The new file's descriptor: unnamed where the file system allows (nothing
+// of it is seen, nor left, until it is linked in), else under a fresh
+// temporary name, which pending.temporary then holds.
+int create_new_file(PendingFile& pending)
+{
+    int fd = unnamed_allowed ? openat(pending.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+    if (fd >= 0) {
+        if (proc_links_work()) return fd;
+        close(fd);
+    }
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string name;
+        if (!arm_temporary_name(pending, name)) return -1;
+        fd = openat(pending.folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            pending.temporary = name;
+            return fd;
+        }
+        armed = 0;
+        if (errno != EEXIST) break;
+    }
+    int saved_errno = errno;
+    disarm_cleanup();
+    errno = saved_errno;
+    return -1;
+}
+
+// Gives the unnamed file behind fd a temporary name in the target's folder
+// (pending.temporary), through /proc/self/fd since linking a descriptor
+// directly needs a privilege.
+bool link_unnamed(int fd, PendingFile& pending)
+{
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string name;
+        if (!arm_temporary_name(pending, name)) return false;
+        if (linkat(AT_FDCWD, self, pending.folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            pending.temporary = name;
+            return true;
+        }
+        armed = 0;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// Removes the temporary name, if any, keeping errno for the caller's report.
+void remove_temporary(PendingFile& pending)
 {
     int saved_errno = errno;
-    unlink(temporary.c_str());
+    if (!pending.temporary.empty()) unlinkat(pending.folder, pending.temporary.c_str(), 0);
+    pending.temporary.clear();
     disarm_cleanup();
     errno = saved_errno;
 }
@@ -173,16 +354,23 @@ void remove_temporary(const std::string& temporary)
 bool exchange_with_old(const PendingFile& pending)
 {
     const char* temporary = pending.temporary.c_str();
-    const char* target = pending.target.c_str();
-    if (renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_EXCHANGE) != 0) return false;
+    const int at = pending.folder;
+    const char* target = pending.name.c_str();
+    if (renameat2(at, temporary, at, target, RENAME_EXCHANGE) != 0) return false;
     struct stat old;
-    if (lstat(temporary, &old) == 0 && S_ISREG(old.st_mode)) {
-        unlink(temporary);
+    if (fstatat(at, temporary, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
+        unlinkat(at, temporary, 0);
         return true;
     }
     // Something other than a file took the old one's place meanwhile: put it back.
-    renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_EXCHANGE);
+    renameat2(at, temporary, at, target, RENAME_EXCHANGE);
     return false;
+}
+
+void close_folder(PendingFile& pending)
+{
+    if (pending.folder >= 0) close(pending.folder);
+    pending.folder = -1;
 }
 
 }  // namespace
@@ -190,44 +378,50 @@ bool exchange_with_old(const PendingFile& pending)
 void remove_pending_temporary_now()
 {
     if (armed) {
-        unlink(armed_path);
+        unlinkat(armed_folder, armed_name, 0);
         armed = 0;
     }
 }
 
+void report_oversized_writes() { signal(SIGXFSZ, SIG_IGN); }
+
+void allow_unnamed_files(bool allowed) { unnamed_allowed = allowed; }
+
 bool begin_replace(const char* target, PendingFile& pending)
 {
+    abandon_replace(pending);
     pending = PendingFile{};
     if (target == nullptr || *target == '\0') {
         errno = ENOENT;
         return false;
     }
-    pending.target = target;
-    if (pending.target.back() == '/') {
+    const std::string path = target;
+    if (path.back() == '/') {
         errno = EISDIR;
         return false;
     }
-    if (!resolve_links(pending.target)) return false;
-    struct stat st;
-    if (stat(pending.target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return false;
-    }
-    std::string pattern = temporary_pattern(pending.target);
-    int fd = create_armed(pattern);
-    if (fd < 0) {
+    if (!walk_to_target(path, pending)) return false;
+    struct stat old;
+    if (old_file(pending, old) && faccessat(pending.folder, pending.name.c_str(), W_OK, AT_EACCESS) != 0) {
         int saved_errno = errno;
-        disarm_cleanup();
+        close_folder(pending);
         errno = saved_errno;
         return false;
     }
-    pending.temporary = pattern;
+    int fd = create_new_file(pending);
+    if (fd < 0) {
+        int saved_errno = errno;
+        close_folder(pending);
+        errno = saved_errno;
+        return false;
+    }
     pending.file = fdopen(fd, "wb");
     if (pending.file == nullptr) {
         int saved_errno = errno;
         close(fd);
+        remove_temporary(pending);
+        close_folder(pending);
         errno = saved_errno;
-        remove_temporary(pending.temporary);
         return false;
     }
     return true;
@@ -241,33 +435,47 @@ bool commit_replace(PendingFile& pending, bool sync_to_disk)
     }
     FILE* file = pending.file;
     pending.file = nullptr;
+    const bool unnamed = pending.temporary.empty();
     int fd = fileno(file);
-    bool ok = std::fflush(file) == 0 && keep_owner(fd, pending.target) &&
-              fchmod(fd, file_mode(pending.target)) == 0 && (!sync_to_disk || fsync(fd) == 0);
+    bool ok = std::fflush(file) == 0 && keep_owner(fd, pending) && keep_mode_and_attributes(fd, pending) &&
+              (!sync_to_disk || fsync(fd) == 0);
+    // An unnamed file is linked in through its descriptor, so one stays open
+    // past the close that reports the last write errors.
+    int kept = ok && unnamed ? dup(fd) : -1;
+    if (ok && unnamed && kept < 0) ok = false;
     int saved_errno = errno;
     if (std::fclose(file) != 0) {
         if (ok) saved_errno = errno;
         ok = false;
     }
     errno = saved_errno;
-    if (ok && !sync_to_disk && exchange_with_old(pending)) {
+    if (ok && unnamed) ok = link_unnamed(kept, pending);
+    if (kept >= 0) {
+        saved_errno = errno;
+        close(kept);
+        errno = saved_errno;
+    }
+    if (ok && ((!sync_to_disk && exchange_with_old(pending)) ||
+               renameat(pending.folder, pending.temporary.c_str(), pending.folder, pending.name.c_str()) == 0)) {
+        pending.temporary.clear();
         disarm_cleanup();
+        close_folder(pending);
         return true;
     }
-    if (ok && std::rename(pending.temporary.c_str(), pending.target.c_str()) == 0) {
-        disarm_cleanup();
-        return true;
-    }
-    remove_temporary(pending.temporary);
+    remove_temporary(pending);
+    close_folder(pending);
     return false;
 }
 
 void abandon_replace(PendingFile& pending)
 {
     int saved_errno = errno;
-    if (pending.file != nullptr) std::fclose(pending.file);
+    if (pending.file != nullptr) {
+        std::fclose(pending.file);
+        remove_temporary(pending);
+    }
     pending.file = nullptr;
-    if (!pending.temporary.empty()) remove_temporary(pending.temporary);
+    close_folder(pending);
     errno = saved_errno;
 }
 

@@ -1,6 +1,6 @@
 // Safe saves: links another user planted in a shared folder are not
-// followed, a signal during the save leaves no temporary file, and root's
-// saves keep the file's owner.
+// followed, a signal during the save leaves no temporary file, and the
+// replaced file keeps its owner (root's saves), mode and attributes.
 #include "platform/files/replace_file.h"
 #include "platform/files/scratch_folder_testing.h"
 
@@ -8,8 +8,10 @@
 #include <pwd.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -94,6 +96,37 @@ TEST(ReplaceFile, ChainOfLinksCheckedAtEveryStep)
     EXPECT_EQ(contents(victim), "old\n");
 }
 
+// A folder link planted by another user in a sticky shared folder is not
+// followed either, wherever it stands in the name; our own is.
+TEST(ReplaceFile, FolderLinksInSharedFoldersChecked)
+{
+    const passwd* nobody = nobody_when_root();
+    if (nobody == nullptr) GTEST_SKIP() << "needs root and the user nobody";
+    for (bool planted : {true, false}) {
+        SCOPED_TRACE(planted ? "another user's folder link" : "our own folder link");
+        TempDir dir;
+        const fs::path shared = dir.path / "shared", victim = dir.path / "home";
+        fs::create_directories(victim / "sub");
+        chmod(shared.parent_path().c_str(), 0755);
+        fs::create_directory(shared);
+        chmod(shared.c_str(), 01777);
+        std::ofstream(victim / "sub" / "GRAPH.ME") << "old\n";
+        fs::create_symlink(victim, shared / "work");
+        if (planted) {
+            ASSERT_EQ(lchown((shared / "work").c_str(), nobody->pw_uid, static_cast<gid_t>(-1)), 0);
+        }
+        for (const char* name : {"work/sub/GRAPH.ME", "work/./sub/../sub/GRAPH.ME"}) {
+            errno = 0;
+            EXPECT_EQ(replace_file((shared / name).c_str(), "new\n", 4), planted ? 0 : 1) << name;
+            if (planted) {
+                EXPECT_EQ(errno, EACCES) << name;
+            }
+            EXPECT_EQ(contents(victim / "sub" / "GRAPH.ME"), planted ? "old\n" : "new\n") << name;
+            EXPECT_EQ(dir.entries(victim / "sub"), 1u);
+        }
+    }
+}
+
 TEST(ReplaceFile, FailuresSayWhy)
 {
     TempDir dir;
@@ -105,6 +138,10 @@ TEST(ReplaceFile, FailuresSayWhy)
         {dir.path / "no/such/dir/x.me", ENOENT},
         {dir.path / "sub", EISDIR},
         {dir.path / "sub/", EISDIR},
+        {dir.path / "sub/..", EISDIR},
+        {dir.path / "sub/x.me/y", ENOENT},
+        {"/dev/null", EINVAL},
+        {"/dev/null/x", ENOTDIR},
     };
     for (const auto& c : cases) {
         errno = 0;
@@ -126,7 +163,8 @@ extern "C" void exit_with_code(int) { _exit(chained_exit_code); }
 // test's own folder.
 TEST(ReplaceFile, SignalDuringSaveRemovesTheTemporaryFile)
 {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    allow_unnamed_files(false);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         for (bool own_handler : {false, true}) {
             SCOPED_TRACE(std::string(strsignal(sig)) + (own_handler ? ", own handler" : ""));
             TempDir dir;
@@ -135,13 +173,15 @@ TEST(ReplaceFile, SignalDuringSaveRemovesTheTemporaryFile)
             pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
+                const rlimit no_core{0, 0};
+                setrlimit(RLIMIT_CORE, &no_core);   // SIGQUIT's core is not wanted
                 chained_exit_code = 40 + sig;
                 signal(sig, own_handler ? exit_with_code : SIG_DFL);
                 PendingFile pending;
                 if (!begin_replace(target.c_str(), pending)) _exit(3);
                 std::fputs("half of it", pending.file);
                 std::fflush(pending.file);
-                if (access(pending.temporary.c_str(), F_OK) != 0) _exit(4);
+                if (pending.temporary.empty() || access((dir.path / pending.temporary).c_str(), F_OK) != 0) _exit(4);
                 kill(getpid(), sig);
                 _exit(5);
             }
@@ -156,6 +196,98 @@ TEST(ReplaceFile, SignalDuringSaveRemovesTheTemporaryFile)
             EXPECT_EQ(dir.entries(dir.path), 1u);
         }
     }
+    allow_unnamed_files(true);
+}
+
+// Where the file system has unnamed files, a save killed outright, which no
+// handler sees, leaves nothing behind either; both kinds of new file give
+// the same result when the save completes.
+TEST(ReplaceFile, KilledSaveLeavesNothingWhereFilesCanBeUnnamed)
+{
+    for (bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "named");
+        allow_unnamed_files(unnamed);
+        TempDir dir;
+        const fs::path target = dir.path / "GRAPH.ME";
+        std::ofstream(target) << "old\n";
+        PendingFile pending;
+        ASSERT_TRUE(begin_replace(target.c_str(), pending));
+        EXPECT_EQ(pending.temporary.empty(), unnamed);
+        EXPECT_EQ(dir.entries(), unnamed ? 1u : 2u);
+        std::fputs("new\n", pending.file);
+        ASSERT_TRUE(commit_replace(pending));
+        EXPECT_EQ(contents(target), "new\n");
+        EXPECT_EQ(dir.entries(), 1u);
+    }
+    allow_unnamed_files(true);
+
+    TempDir dir;
+    const fs::path target = dir.path / "GRAPH.ME";
+    std::ofstream(target) << "old\n";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PendingFile pending;
+        if (!begin_replace(target.c_str(), pending)) _exit(3);
+        std::string half(1 << 20, 'x');
+        std::fwrite(half.data(), 1, half.size(), pending.file);
+        std::fflush(pending.file);
+        char named = pending.temporary.empty() ? 'u' : 'n';
+        if (write(ready[1], &named, 1) != 1) _exit(4);
+        pause();
+        _exit(5);
+    }
+    close(ready[1]);
+    char named = 0;
+    ASSERT_EQ(read(ready[0], &named, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (named != 'u') GTEST_SKIP() << "this file system has no unnamed files";
+    EXPECT_EQ(contents(target), "old\n");
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
+// The replaced file's extended attributes and mode are the new file's, and a
+// file we may not write is left alone. (Root may write any file: the last
+// case needs another user.)
+TEST(ReplaceFile, KeepsAttributesAndPermission)
+{
+    TempDir dir;
+    const fs::path target = dir.path / "GRAPH.ME";
+    std::ofstream(target) << "old\n";
+    chmod(target.c_str(), 0640);
+    if (setxattr(target.c_str(), "user.origin", "field notes", 11, 0) != 0)
+        GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
+    ASSERT_EQ(replace_file(target.c_str(), "new\n", 4), 1);
+    char value[32] = {};
+    EXPECT_EQ(getxattr(target.c_str(), "user.origin", value, sizeof value), 11);
+    EXPECT_STREQ(value, "field notes");
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const passwd* nobody = nobody_when_root();
+    if (nobody == nullptr) return;
+    chmod(dir.path.c_str(), 0777);
+    chmod(target.c_str(), 0444);
+    ASSERT_EQ(chown(target.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(3);
+        errno = 0;
+        int saved = replace_file(target.c_str(), "newer\n", 6);
+        _exit(saved == 0 && errno == EACCES ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(contents(target), "new\n");
+    EXPECT_EQ(dir.entries(), 1u);
 }
 
 // After a save the program's own handlers are back in place.
@@ -171,11 +303,13 @@ TEST(ReplaceFile, HandlersRestoredAfterTheSave)
     ASSERT_EQ(replace_file((dir.path / "a").c_str(), "x", 1), 1);
     EXPECT_EQ(handler_of(SIGHUP), SIG_IGN);
     EXPECT_EQ(handler_of(SIGTERM), SIG_DFL);
+    allow_unnamed_files(false);
     PendingFile pending;
     ASSERT_TRUE(begin_replace((dir.path / "b").c_str(), pending));
     EXPECT_NE(handler_of(SIGTERM), SIG_DFL);
     abandon_replace(pending);
     EXPECT_EQ(handler_of(SIGTERM), SIG_DFL);
+    allow_unnamed_files(true);
     signal(SIGHUP, SIG_DFL);
     EXPECT_EQ(dir.entries(dir.path), 1u);
 }

@@ -1,7 +1,7 @@
 // Tests of elliptic arcs.
 #include <cmath>
 
-#include "platform/graphics/test_screen.h"
+#include "platform/graphics/screen_testing.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/graphics/column_memo.h"
-#include "platform/graphics/test_screen.h"
+#include "platform/graphics/screen_testing.h"
 
 namespace {
 

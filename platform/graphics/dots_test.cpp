@@ -1,5 +1,5 @@
 // Tests of single pixels and filled boxes.
-#include "platform/graphics/test_screen.h"
+#include "platform/graphics/screen_testing.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/graphics/column_memo.h"
-#include "platform/graphics/test_screen.h"
+#include "platform/graphics/screen_testing.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Tests of pattern-filled boxes against the pattern tested pixel by pixel.
 #include <random>
 
-#include "platform/graphics/test_screen.h"
+#include "platform/graphics/screen_testing.h"
 
 namespace {
 

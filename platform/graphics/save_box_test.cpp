@@ -1,5 +1,5 @@
 // Tests of saving and restoring boxes of pixels.
-#include "platform/graphics/test_screen.h"
+#include "platform/graphics/screen_testing.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/graphics/font_data.h"
-#include "platform/graphics/test_screen.h"
+#include "platform/graphics/screen_testing.h"
 
 namespace {
 

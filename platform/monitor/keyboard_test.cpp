@@ -4,7 +4,7 @@
 
 #include "platform/monitor/keyboard.h"
 #include "platform/graphics/monitor.h"
-#include "platform/graphics/test_screen.h"
+#include "platform/graphics/screen_testing.h"
 
 namespace {
 

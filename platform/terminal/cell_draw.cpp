@@ -131,21 +131,6 @@ std::string pc_attribute_sgr(uint8_t attribute)
     return sgr + 'm';
 }
 
-bool locale_wants_utf8()
-{
-    const char* value = nullptr;
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        value = std::getenv(name);
-        if (value && *value)
-            break;
-    }
-    if (!value || !*value)
-        return false;
-    std::string_view v = value;
-    return v.find("UTF-8") != std::string_view::npos || v.find("utf8") != std::string_view::npos ||
-           v.find("UTF8") != std::string_view::npos || v.find("utf-8") != std::string_view::npos;
-}
-
 void writer_begin(CellWriter& writer)
 {
     // Hide the cursor, insert and origin mode off, G0 to ASCII.

@@ -17,8 +17,6 @@ struct CellWriter {
     bool utf8 = true; // the outer terminal takes UTF-8; else ASCII stands in
 };
 
-// True when the locale (LC_ALL, else LC_CTYPE, else LANG) names UTF-8.
-bool locale_wants_utf8();
 
 // Starts a burst: cursor hidden, insert and origin mode off, the default
 // character set for the cells that follow.

@@ -1,6 +1,8 @@
 // Direct text-screen access for the pop-up over the screen model.
 #include "platform/terminal/text_display.h"
 
+#include "platform/dos/cp437_text.h"
+
 #include <cstdio>
 
 TextScreen text_screen;
@@ -55,7 +57,7 @@ void display_attach(ScreenModel* model, std::function<void(std::string_view)> se
     text_screen.send = std::move(send);
     text_screen.rows = text_screen.cols = -1;
     text_screen.writer = CellWriter{};
-    text_screen.writer.utf8 = locale_wants_utf8();
+    text_screen.writer.utf8 = locale_is_utf8();
     sync_overlay();
 }
 

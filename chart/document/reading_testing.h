@@ -22,12 +22,12 @@ inline FILE* file_with(const std::string& text)
 
 // Resets doc and parses text into it. The reader's message, or "" when the text
 // was read; given receives the file's ranges and increments.
-inline std::string parse_text(const std::string& text, GivenValues* given = nullptr)
+inline std::string parse_text(const std::string& text, GivenValues* given = nullptr, int* error_line = nullptr)
 {
     reset_document();
     FILE* f = file_with(text);
     GivenValues g{};
-    const char* error = parse_data_file(f, g);
+    const char* error = parse_data_file(f, g, error_line);
     std::string message = error ? error : "";
     std::fclose(f);
     if (given != nullptr)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "chart/document/document.h"
+#include "chart/document/document_testing.h"
 #include "chart/screen/keys.h"
 #include "chart/screen/window.h"
 #include "chart/shell/menu_windows.h"
@@ -18,7 +19,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/monitor/keyboard.h"
 
-namespace script_fixture {
+namespace script_testing {
 
 // A dialog that asks for more keys than its script holds would end the test
 // program as Quit does, with status 0; this turns that into a failure.
@@ -31,14 +32,7 @@ inline void fail_if_in_dialog()
     }
 }
 
-inline char* copy_of(const char* text)
-{
-    char* s = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-    std::strcpy(s, text);
-    return s;
-}
-
-}  // namespace script_fixture
+}  // namespace script_testing
 
 class ScriptTest : public ::testing::Test {
 protected:
@@ -46,7 +40,7 @@ protected:
     {
         forget_pending_screen();
         static bool registered = false;
-        if (!registered) std::atexit(script_fixture::fail_if_in_dialog);
+        if (!registered) std::atexit(script_testing::fail_if_in_dialog);
         registered = true;
         setenv("FG_DISPLAY", "VGA12", 1);
         ASSERT_TRUE(graphics_init());
@@ -67,13 +61,13 @@ protected:
         doc.layout = LAYOUT_GRC;
         doc.chart_kind = KIND_BAR;
         const char* columns[] = {"North", "South", "East"};
-        for (int c = 0; c < 3; ++c) doc.table.column_titles[c] = script_fixture::copy_of(columns[c]);
+        for (int c = 0; c < 3; ++c) doc.table.column_titles[c] = heap_text(columns[c]);
         doc.table.ncols = 3;
         const char* rows[] = {"1990", "1991"};
         for (int r = 0; r < 2; ++r) {
             doc.table.rows[r] = static_cast<float*>(std::malloc(3 * sizeof(float)));
             for (int c = 0; c < 3; ++c) doc.table.rows[r][c] = static_cast<float>(r * 3 + c + 1);
-            doc.table.row_titles[r] = script_fixture::copy_of(rows[r]);
+            doc.table.row_titles[r] = heap_text(rows[r]);
         }
         doc.table.nrows = 2;
         doc.minx = 0; doc.maxx = 8; doc.xinc = 1;
@@ -97,9 +91,9 @@ protected:
         std::rewind(f);
         start_script(f);
         keyboard_fake(typed, static_cast<int>(std::strlen(typed)));
-        script_fixture::in_dialog = true;
+        script_testing::in_dialog = true;
         dialog();
-        script_fixture::in_dialog = false;
+        script_testing::in_dialog = false;
         EXPECT_FALSE(open_windows()) << "a window was left open";
         EXPECT_EQ(script_key(), KEY_NONE) << "the dialog ended before its script";
     }

@@ -10,11 +10,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "chart/screen/beep.h"
 #include "chart/screen/keys.h"
 #include "platform/graphics/graphics.h"
 #include "platform/monitor/keyboard.h"
+
+// Every pixel of the screen, row by row from the bottom.
+inline std::vector<int> screen_pixels()
+{
+    std::vector<int> pixels;
+    for (int y = display_box.y1; y <= display_box.y2; ++y)
+        for (int x = display_box.x1; x <= display_box.x2; ++x)
+            pixels.push_back(read_dot(x, y));
+    return pixels;
+}
 
 inline int beeps_heard;
 inline void count_beep() { ++beeps_heard; }
