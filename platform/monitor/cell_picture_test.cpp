@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/dos/cp437.h"
-#include "platform/graphics/test_screen.h"
+#include "platform/graphics/screen_testing.h"
 #include "platform/monitor/terminal_kind.h"
 
 namespace {
@@ -187,16 +187,12 @@ TEST(CellLayoutTest, AllRowsAndA4To3PictureOfColumnsCentredWithinBounds)
     }
 }
 
-TEST(TerminalKindTest, ColoursLocalesAndSymbols)
+TEST(TerminalKindTest, ColoursAndSymbols)
 {
     EXPECT_TRUE(terminal_has_colours("xterm-256color", nullptr));
     EXPECT_TRUE(terminal_has_colours("xterm-256color", ""));
     EXPECT_FALSE(terminal_has_colours("xterm-256color", "1"));
     EXPECT_FALSE(terminal_has_colours("vt100", nullptr));
-    EXPECT_TRUE(locale_is_utf8(nullptr, nullptr, "en_GB.UTF-8"));
-    EXPECT_TRUE(locale_is_utf8(nullptr, "C.utf8", "C"));
-    EXPECT_FALSE(locale_is_utf8("C", "C.UTF-8", "C.UTF-8"));
-    EXPECT_FALSE(locale_is_utf8(nullptr, nullptr, nullptr));
     EXPECT_EQ(terminal_cell_symbols("xterm", true), CellSymbols::braille);
     EXPECT_EQ(terminal_cell_symbols("linux", true), CellSymbols::blocks);
     EXPECT_EQ(terminal_cell_symbols("xterm", false), CellSymbols::ascii);

@@ -15,6 +15,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/dos/cp437_text.h"
 #include "platform/graphics/drawn_text.h"
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/palette.h"
@@ -110,7 +111,7 @@ TerminalGeometry measure()
 void start_cells(TerminalGraphics graphics, const TerminalGeometry& g)
 {
     const char* term = std::getenv("TERM");
-    const bool utf8 = locale_is_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    const bool utf8 = locale_is_utf8();
     if (graphics == TerminalGraphics::text) {
         // Lines scroll by: as many rows as the screen has lines of text.
         cell_screen.layout = cell_layout(g.cols, framebuffer.cell_height > 0 ? framebuffer.height / framebuffer.cell_height : 30,

@@ -113,17 +113,6 @@ bool terminal_has_colours(const char* term, const char* no_color)
     return f && f->colours;
 }
 
-bool locale_is_utf8(const char* lc_all, const char* lc_ctype, const char* lang)
-{
-    const char* name = lc_all && *lc_all ? lc_all : lc_ctype && *lc_ctype ? lc_ctype : lang;
-    if (!name)
-        return false;
-    std::string lower;
-    for (const char* s = name; *s; ++s)
-        lower += static_cast<char>(*s >= 'A' && *s <= 'Z' ? *s - 'A' + 'a' : *s);
-    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
-}
-
 CellSymbols terminal_cell_symbols(const char* term, bool utf8)
 {
     if (!utf8)
