@@ -107,53 +107,66 @@ Cell ink_cell(const InkGrid& grid, int x0, int x1, int y0, int y1, const std::ve
     if (x1 <= x0 || y1 <= y0)
         return cell;
     uint8_t dots = 0;
-    int count = 0, bx0 = x1, bx1 = x0 - 1, by0 = y1, by1 = y0 - 1;
     for (int y = y0; y < y1; ++y) {
         const int dy = std::min(3, (y - y0) * 4 / (y1 - y0));
         for (int x = x0; x < x1; ++x)
-            if (grid.at(x, y)) {
+            if (grid.at(x, y))
                 dots |= dot_bit[dy][(x - x0) * 2 / (x1 - x0)];
+    }
+    // A pattern is told from at least a tile's width and height of pixels:
+    // a small cell (a large terminal) is judged with those around it.
+    auto widen = [](int& lo, int& hi, int most) {
+        if (hi - lo >= 8)
+            return;
+        lo = std::max(0, (lo + hi) / 2 - 4);
+        hi = std::min(most, lo + 8);
+    };
+    int ax0 = x0, ax1 = x1, ay0 = y0, ay1 = y1;
+    widen(ax0, ax1, grid.width);
+    widen(ay0, ay1, grid.height);
+    int count = 0, bx0 = ax1, bx1 = ax0 - 1, by0 = ay1, by1 = ay0 - 1;
+    for (int y = ay0; y < ay1; ++y)
+        for (int x = ax0; x < ax1; ++x)
+            if (grid.at(x, y)) {
                 ++count;
                 bx0 = std::min(bx0, x);
                 bx1 = std::max(bx1, x);
                 by0 = std::min(by0, y);
                 by1 = std::max(by1, y);
             }
-    }
-    // The pattern the cell's ink agrees with best, pixel for pixel, inside
-    // the edge of its ink (a bar's or swatch's outline), over the rows that
-    // have ink (not the gap between two swatches).
-    if (bx1 - bx0 >= 4) {
-        ++bx0;
-        --bx1;
-    }
-    if (by1 - by0 >= 4) {
-        ++by0;
-        --by1;
-    }
-    std::vector<int> inked_rows;
-    for (int y = by0; y <= by1; ++y)
-        for (int x = bx0; x <= bx1; ++x)
-            if (grid.at(x, y)) {
-                inked_rows.push_back(y);
-                break;
-            }
-    const int area = (bx1 - bx0 + 1) * static_cast<int>(inked_rows.size());
+    // The pattern the cell's ink agrees with best, pixel for pixel, over the
+    // rows that have ink (not the gap between two swatches): within its ink,
+    // and within the edge of its ink (without a bar's or swatch's outline),
+    // whichever agrees the better.
     int best = -1;
-    long best_agree = 0;
-    // Enough of it to tell, and not a line (one pixel across or down).
-    if (count >= 4 && area >= 12 && bx1 - bx0 >= 2 && inked_rows.size() >= 3)
-        for (size_t p = 0; p < tiles.size(); ++p) {
-            long agree = 0;
-            for (int y : inked_rows)
-                for (int x = bx0; x <= bx1; ++x)
-                    agree += ((tiles[p] & tile_bit(grid, x, y)) != 0) == grid.at(x, y);
-            if (agree > best_agree) {
-                best_agree = agree;
-                best = static_cast<int>(p);
+    long best_agree = 0, best_area = 1;
+    if (dots != 0 && count >= 4)
+        for (int inset : {0, 1}) {
+            const int ix0 = bx0 + inset, ix1 = bx1 - inset, iy0 = by0 + inset, iy1 = by1 - inset;
+            std::vector<int> inked_rows;
+            for (int y = iy0; y <= iy1; ++y)
+                for (int x = ix0; x <= ix1; ++x)
+                    if (grid.at(x, y)) {
+                        inked_rows.push_back(y);
+                        break;
+                    }
+            const long area = static_cast<long>(ix1 - ix0 + 1) * static_cast<long>(inked_rows.size());
+            // Enough of it to tell, and not a line (one pixel across or down).
+            if (area < 12 || ix1 - ix0 < 2 || inked_rows.size() < 3)
+                continue;
+            for (size_t p = 0; p < tiles.size(); ++p) {
+                long agree = 0;
+                for (int y : inked_rows)
+                    for (int x = ix0; x <= ix1; ++x)
+                        agree += ((tiles[p] & tile_bit(grid, x, y)) != 0) == grid.at(x, y);
+                if (agree * best_area > best_agree * area) {
+                    best_agree = agree;
+                    best_area = area;
+                    best = static_cast<int>(p);
+                }
             }
         }
-    if (best >= 0 && best_agree * 100 >= static_cast<long>(area) * 85) {
+    if (best >= 0 && best_agree * 100 >= best_area * 85) {
         const int k = fills.index_of(tiles[best]) % fill_count;
         if (style.colours) {
             cell.ch = style.symbols == CellSymbols::ascii ? U'#' : U'█';
