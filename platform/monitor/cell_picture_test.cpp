@@ -124,19 +124,23 @@ TEST_F(CellPictureTest, EachFillPatternIsItsOwnColourOrFillCharacterAndTheKeyMat
     fill(200, 100, 280, 300, 0x11, 0);  // thin vertical stripes
     fill(400, 350, 416, 366, 0x33, 1);  // a key swatch of the first
     draw_line_clipped(7, MODE_REPLACE, -1, 0, {0, 50, 639, 50}, display_box);
+    struct Size {
+        int cols, rows;
+    };
+    for (Size size : {Size{80, 30}, Size{100, 40}, Size{200, 60}})
     for (bool colours : {true, false}) {
-        const std::vector<Cell> cells = cells_at(80, 30, {CellSymbols::braille, colours});
+        const std::vector<Cell> cells = cells_at(size.cols, size.rows, {CellSymbols::braille, colours});
         auto look = [&](int x, int y) {  // the cell over screen pixel (x, y)
-            const Cell& c = at(cells, (479 - y) / 16, x / 8);
+            const Cell& c = at(cells, (479 - y) * layout.rows / 480, x * layout.cols / 640);
             return colours ? std::to_string(c.colour) : std::to_string(c.ch);
         };
-        EXPECT_NE(look(80, 200), look(240, 200));
-        EXPECT_EQ(look(80, 200), look(80, 250));
-        EXPECT_EQ(look(80, 200), look(408, 358)) << "the swatch as its bars";
+        EXPECT_NE(look(80, 200), look(240, 200)) << size.cols;
+        EXPECT_EQ(look(80, 200), look(80, 250)) << size.cols;
+        EXPECT_EQ(look(80, 200), look(408, 358)) << "the swatch as its bars, at " << size.cols;
         EXPECT_NE(at(cells, 0, 0).ch, U'█');
         // The one-pixel line is in every cell it crosses.
-        for (int c = 0; c < 80; ++c)
-            EXPECT_NE(at(cells, (479 - 50) / 16, c).ch, U' ') << c;
+        for (int c = 0; c < layout.cols; ++c)
+            EXPECT_NE(at(cells, (479 - 50) * layout.rows / 480, c).ch, U' ') << c << " of " << size.cols;
     }
 }
 
