@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Median wall times of whole runs of commands, in milliseconds, side by side.
 
-Usage: process_timer.py RUNS [OPTION] COMMAND [ARGS...] [::: [OPTION] COMMAND [ARGS...]]...
+Usage: process_timer.py RUNS [--cpu] [OPTION] COMMAND [ARGS...] [::: [OPTION] COMMAND [ARGS...]]...
 
 Each command runs RUNS times, the commands taking turns (one run of each,
 then again), so that a change in the machine's load falls on all of them
@@ -15,7 +15,10 @@ TERM is xterm-256color, and this side plays the terminal: it reads all the
 command writes and answers the questions every terminal answers (device
 attributes, cursor position, cell and text area sizes), as soon as they
 come; the others get no answer, as from a terminal that has none. The spawn,
-the run and the wait are timed. A run that fails ends the measurement."""
+the run and the wait are timed. With --cpu a second line gives the median
+processor time (user and system) of each command: on a loaded machine it
+shows the work done apart from the waiting for a processor. A run that fails
+ends the measurement."""
 import fcntl
 import os
 import pty
@@ -68,14 +71,14 @@ def play_terminal(master, pid):
             except OSError:  # EIO: the last holder of the slave side is gone
                 data = b""
             if not data:
-                return os.waitpid(pid, 0)[1]
+                return os.wait4(pid, 0)[1:]
             reply, pending = answers(pending + data)
             if reply:
                 os.write(master, reply)
             continue
-        done, status = os.waitpid(pid, os.WNOHANG)
+        done, status, usage = os.wait4(pid, os.WNOHANG)
         if done:
-            return status
+            return status, usage
 
 
 def one_run(argv, option):
@@ -103,9 +106,9 @@ def one_run(argv, option):
     if use_pty:
         os.close(slave)
         slave = None
-        status = play_terminal(master, pid)
+        status, usage = play_terminal(master, pid)
     else:
-        _, status = os.waitpid(pid, 0)
+        _, status, usage = os.wait4(pid, 0)
     t1 = time.perf_counter()
     for fd in (null, master, slave):
         if fd is not None:
@@ -113,7 +116,7 @@ def one_run(argv, option):
     code = os.waitstatus_to_exitcode(status)
     if code != 0:
         sys.exit(f"{' '.join(argv)} ended with status {code}")
-    return (t1 - t0) * 1000
+    return (t1 - t0) * 1000, (usage.ru_utime + usage.ru_stime) * 1000
 
 
 def commands(words):
@@ -131,14 +134,20 @@ def commands(words):
 
 def main():
     runs = int(sys.argv[1])
-    spec = commands(sys.argv[2:])
+    cpu = len(sys.argv) > 2 and sys.argv[2] == "--cpu"
+    spec = commands(sys.argv[3 if cpu else 2:])
     for argv, option in spec:
         one_run(argv, option)  # warm the page cache
     times = [[] for _ in spec]
+    cpu_times = [[] for _ in spec]
     for _ in range(runs):
         for i, (argv, option) in enumerate(spec):
-            times[i].append(one_run(argv, option))
+            wall, processor = one_run(argv, option)
+            times[i].append(wall)
+            cpu_times[i].append(processor)
     print(" ".join(f"{sorted(t)[(runs - 1) // 2]:.2f}" for t in times))
+    if cpu:
+        print(" ".join(f"{sorted(t)[(runs - 1) // 2]:.3f}" for t in cpu_times))
 
 
 main()

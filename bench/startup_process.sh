@@ -39,7 +39,10 @@ rows = bitmaps.chart(640, 480, 640)
 bitmaps.write_msp("chart.msp", 640, 480, rows)
 bitmaps.write_pbm("chart.pbm", 640, 480, rows)'
 
-read -r t_empty t_corbisal t_peltrane t_tasselin t_pbm < <(python3 "$here/process_timer.py" "$runs" \
+{
+  read -r t_empty t_corbisal t_peltrane t_tasselin t_pbm
+  read -r c_empty c_corbisal c_peltrane c_tasselin c_pbm
+} < <(python3 "$here/process_timer.py" "$runs" --cpu \
   "$empty" 1 ::: "$corbisal" 1 ::: "$peltrane" t20x3.me quit.keys ::: \
   "$tasselin" chart.msp chart.prn ::: --out=pbm.prn pbmtoepson chart.pbm)
 
@@ -56,6 +59,11 @@ row "corbisal 1 / empty C++ program" "$t_corbisal" "$t_empty" 1.3
 row "peltrane batch run that quits / empty" "$t_peltrane" "$t_empty" 1.3
 row "tasselin 640x480 chart / empty" "$t_tasselin" "$t_empty" 1.3
 row "tasselin 640x480 chart / pbmtoepson" "$t_tasselin" "$t_pbm" 1
+# Processor time, for comparison: on a busy machine the wall times above
+# include waiting for a processor, which weighs on short runs most.
+awk -v e="$c_empty" -v c="$c_corbisal" -v p="$c_peltrane" -v t="$c_tasselin" -v b="$c_pbm" 'BEGIN {
+  printf "processor time (median, ms): empty %.3f  corbisal %.3f (%.2f)  peltrane %.3f (%.2f)  tasselin %.3f (%.2f; pbmtoepson %.3f)\n",
+         e, c, c / e, p, p / e, t, t / e, b }'
 
 echo "libraries each program maps at start (LD_DEBUG=libs):"
 for run in "empty_program:$empty 1" "corbisal:$corbisal 1" "peltrane:$peltrane t20x3.me quit.keys" \

@@ -4,12 +4,14 @@
 // by its margin, graphics command and line end, lies in one buffer in the
 // order the printer gets its bytes, and goes to the stream in one piece (of
 // STREAM_BLOCK bytes or more, which the sink takes without a copy). The
-// kernels store each band's data straight into its place in the block.
+// kernels store each band's data straight into its place in the block, so
+// the block is never cleared first.
 #include "printer/layouts.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "printer/band_kernels.h"
@@ -19,9 +21,8 @@ namespace {
 constexpr uint8_t ESC = 0x1B;
 
 // 0x1A is the end-of-file mark of DOS character devices, so it is never sent
-// as a data byte: it goes out as 0x0A, dropping one dot of that column. Every
-// producer of band data applies it (the kernels as they store).
-inline uint8_t fixed_1a(uint8_t byte) { return byte == 0x1A ? uint8_t(0x0A) : byte; }
+// as a data byte: it goes out as 0x0A, dropping one dot of that column. The
+// kernels, which make every data byte, apply it as they store.
 
 size_t margin_of(const PrintSettings& settings)
 {
@@ -99,7 +100,7 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
     const BandFrame frame = band_frame(settings, sizeof command, columns, 1);
     const size_t bands = (p.height + 7) / 8;
     const size_t per_block = bands_per_block(frame, bands);
-    std::vector<uint8_t> block(per_block * frame.length());
+    const auto block = std::make_unique_for_overwrite<uint8_t[]>(per_block * frame.length());
     const std::vector<uint8_t> paper(p.row_bytes, 0xFF);  // rows below the picture
     for (size_t first = 0; first < bands; first += per_block) {
         const size_t count = std::min(per_block, bands - first);
@@ -107,93 +108,110 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
             const size_t r = 8 * (first + b);
             const uint8_t* rows[8];
             for (size_t j = 0; j < 8; ++j) rows[j] = r + j < p.height ? p.bits + (r + j) * p.row_bytes : paper.data();
-            uint8_t* out = block.data() + b * frame.length();
+            uint8_t* out = block.get() + b * frame.length();
             frame_band(settings, frame, command, sizeof command, columns, out);
             upright_columns(rows, p.row_bytes, out + frame.head);
         }
-        put_bytes(stream, block.data(), count * frame.length());
+        put_bytes(stream, block.get(), count * frame.length());
     }
 }
 
 // Both turned layouts: a band is GROUP byte columns wide (1 or 3), from the
 // bottom row of the picture to the top, each printer column sent REPEAT times
 // (2, or 1 in single density). The bands of a whole stretch of each row (a
-// tile: 64 one-byte bands, a cache line of each row, through 16 x 16 byte
-// transposes on blocks of rows; or 32 three-byte bands, sixteen at a time
-// from three such transposes) are built in one pass over the rows, so that
-// the bytes fetched are used while they are at hand.
+// tile: 64 bands, a cache line of each row for one-byte bands and three for
+// three-byte ones, through 16 x 16 byte transposes on blocks of rows) are
+// built in one pass over the rows, so that the bytes fetched are used while
+// they are at hand.
+constexpr size_t TILE = 64;
+
+// How many bands a tile has: 64 where their block stays within a budget that
+// grows with the picture (up to 4 MiB), else 32 or 16. A small picture's
+// rows are all at hand anyway, and a block larger than it needs costs a page
+// fault for every page of it.
+size_t tile_bands(size_t band_length, const MspPicture& p)
+{
+    const size_t budget = std::clamp<size_t>(p.height * p.row_bytes / 2, 256 * 1024, 4 * 1024 * 1024);
+    size_t bands = TILE;
+    while (bands > 16 && bands * band_length > budget) bands /= 2;
+    return bands;
+}
+
+// The sixteen-band kernel of the layout: bands [0, 16) from byte column
+// column, rows [first, last).
 template <size_t GROUP>
-constexpr size_t TILE = GROUP == 1 ? 64 : 32;
+void bands_16(const uint8_t* bits, size_t row_bytes, size_t height, size_t column, size_t first, size_t last,
+              size_t repeat, uint8_t* bands, size_t stride)
+{
+    if (GROUP == 1)
+        turned_bands_16(bits, row_bytes, height, column, first, last, repeat, bands, stride);
+    else
+        turned24_bands_16(bits, row_bytes, height, column, first, last, repeat, bands, stride);
+}
+
+// The last count (fewer than 16) bands of a tile, from byte column first,
+// some perhaps past the picture's right edge: a few rows at a time, their
+// bytes are copied into a small picture of sixteen bands, padded with paper
+// (which prints as nothing), and go through the same kernel; each band's
+// part of the data is then copied into place.
+template <size_t GROUP, size_t REPEAT>
+void build_last_bands(const MspPicture& p, size_t first, size_t count, uint8_t* bands, size_t stride)
+{
+    constexpr size_t ROWS = 64, WIDTH = 16 * GROUP, PART = ROWS * GROUP * REPEAT;
+    uint8_t rows[ROWS * WIDTH];
+    uint8_t parts[16 * PART];
+    const size_t have = std::min(p.row_bytes - first, count * GROUP);  // bytes in the picture
+    for (size_t r = 0; r < p.height; r += ROWS) {
+        const size_t n = std::min(ROWS, p.height - r);
+        // Row i of the small picture from the bottom is row r + i of the band.
+        for (size_t i = 0; i < n; ++i) {
+            uint8_t* row = rows + (n - 1 - i) * WIDTH;
+            std::memcpy(row, p.bits + (p.height - 1 - (r + i)) * p.row_bytes + first, have);
+            std::memset(row + have, 0xFF, WIDTH - have);
+        }
+        bands_16<GROUP>(rows, WIDTH, n, 0, 0, n, REPEAT, parts, PART);
+        for (size_t b = 0; b < count; ++b)
+            std::memcpy(bands + b * stride + r * GROUP * REPEAT, parts + b * PART, n * GROUP * REPEAT);
+    }
+}
 
 // The data of count bands from byte column first on, band b's at bands + b *
-// stride. A three-byte column may be stored as eight bytes: up to five bytes
-// past a band's data are overwritten.
+// stride.
 template <size_t GROUP, size_t REPEAT>
 void build_turned_tile(const MspPicture& p, size_t first, size_t count, uint8_t* bands, size_t stride)
 {
     constexpr size_t ROW_BLOCK = 64;
-    const size_t width = p.row_bytes - first;  // byte columns from here to the right edge
-    size_t fast = 0;  // bands built by the fast path; the rest one byte at a time
-    if (GROUP == 1) {
-        fast = count / 16 * 16;
-        for (size_t r = 0; r < p.height; r += ROW_BLOCK) {
-            const size_t end = std::min(p.height, r + ROW_BLOCK);
-            size_t b = 0;
+    // Bands by sixteen while all their bytes are in the picture.
+    const size_t fast = std::min(count, (p.row_bytes - first) / GROUP) / 16 * 16;
+    for (size_t r = 0; r < p.height; r += ROW_BLOCK) {
+        const size_t end = std::min(p.height, r + ROW_BLOCK);
+        size_t b = 0;
+        if (GROUP == 1)
             for (; b + 64 <= fast; b += 64)
                 turned_bands_64(p.bits, p.row_bytes, p.height, first + b, r, end, REPEAT, bands + b * stride, stride);
-            for (; b < fast; b += 16)
-                turned_bands_16(p.bits, p.row_bytes, p.height, first + b, r, end, REPEAT, bands + b * stride, stride);
-        }
-    } else {
-        // Sixteen bands at a time while all three bytes of each are in the
-        // picture, then the others of those three bytes (twice) stored as eight.
-        const size_t whole = std::min(count, width / 3);
-        fast = whole / 16 * 16;
-        for (size_t r = 0; r < p.height; r += ROW_BLOCK)
-            for (size_t b = 0; b < fast; b += 16)
-                turned24_bands_16(p.bits, p.row_bytes, p.height, first + 3 * b, r, std::min(p.height, r + ROW_BLOCK),
-                                  REPEAT, bands + b * stride, stride);
-        if (fast < whole) {
-            for (size_t r = 0; r < p.height; ++r) {
-                const uint8_t* row = p.bits + (p.height - 1 - r) * p.row_bytes + first;
-                for (size_t b = fast; b < whole; ++b) {
-                    const uint8_t* d = row + 3 * b;
-                    uint64_t column = uint64_t(fixed_1a(uint8_t(~d[0]))) | uint64_t(fixed_1a(uint8_t(~d[1]))) << 8 |
-                                      uint64_t(fixed_1a(uint8_t(~d[2]))) << 16;
-                    if (REPEAT == 2) column |= column << 24;
-                    std::memcpy(bands + b * stride + r * REPEAT * 3, &column, 8);
-                }
-            }
-        }
-        fast = whole;
+        for (; b < fast; b += 16)
+            bands_16<GROUP>(p.bits, p.row_bytes, p.height, first + GROUP * b, r, end, REPEAT, bands + b * stride, stride);
     }
-    if (fast < count) {
-        for (size_t r = 0; r < p.height; ++r) {
-            const uint8_t* row = p.bits + (p.height - 1 - r) * p.row_bytes + first;
-            for (size_t b = fast; b < count; ++b) {
-                uint8_t column[GROUP];
-                for (size_t g = 0; g < GROUP; ++g)
-                    column[g] = b * GROUP + g < width ? fixed_1a(uint8_t(~row[b * GROUP + g])) : uint8_t(0);
-                uint8_t* out = bands + b * stride + r * REPEAT * GROUP;
-                for (size_t t = 0; t < REPEAT; ++t)
-                    for (size_t g = 0; g < GROUP; ++g) *out++ = column[g];
-            }
-        }
-    }
+    for (size_t b = fast; b < count; b += 16)
+        build_last_bands<GROUP, REPEAT>(p, first + GROUP * b, std::min<size_t>(16, count - b), bands + b * stride, stride);
 }
 
-// The tiles from left to right: the byte columns of each, and how many bands
-// they make. One-byte tiles start on a cache line of the rows where every row
-// starts at the same place in its line, so that each tile reads whole lines.
+// The tiles of tile bands each from left to right: the first byte column of
+// each, and how many bands it makes. Where every row starts at the same place
+// in its cache line and a tile is a whole number of lines wide, the tiles
+// after the first start on a line, so that each reads whole lines.
 template <size_t GROUP, class Each>
-void for_each_tile(const MspPicture& p, Each each)
+void for_each_tile(const MspPicture& p, size_t tile, Each each)
 {
-    size_t width = TILE<GROUP> * GROUP;
-    if (GROUP == 1 && p.row_bytes % 64 == 0) {
-        const size_t lead = (64 - reinterpret_cast<uintptr_t>(p.bits) % 64) % width;
-        if (lead != 0) width = lead;
+    const size_t full = tile * GROUP;
+    size_t width = full;
+    if (p.row_bytes % 64 == 0 && full % 64 == 0) {
+        // The first tile: up to the first line, in whole bands.
+        size_t lead = (64 - reinterpret_cast<uintptr_t>(p.bits) % 64) % 64;
+        while (lead % GROUP != 0) lead += 64;
+        if (lead != 0 && lead < full) width = lead;
     }
-    for (size_t first = 0; first < p.row_bytes; first += width, width = TILE<GROUP> * GROUP)
+    for (size_t first = 0; first < p.row_bytes; first += width, width = full)
         each(first, (std::min(width, p.row_bytes - first) + GROUP - 1) / GROUP);
 }
 
@@ -202,28 +220,28 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
                        const uint8_t (&command)[3])
 {
     const size_t columns = p.height * REPEAT;
-    const size_t tile = std::min(TILE<GROUP>, (p.row_bytes + GROUP - 1) / GROUP);
+    const size_t all_bands = (p.row_bytes + GROUP - 1) / GROUP;
     if (columns <= MAX_GRAPHICS_COLUMNS) {
-        // A tile of bands at a time, framed in place; eight bytes of slack
-        // take what the last band's data may overwrite.
+        // A tile of bands at a time, framed in place.
         const BandFrame frame = band_frame(settings, sizeof command, columns, GROUP);
-        std::vector<uint8_t> block(tile * frame.length() + 8);
-        for_each_tile<GROUP>(p, [&](size_t first, size_t count) {
-            build_turned_tile<GROUP, REPEAT>(p, first, count, block.data() + frame.head, frame.length());
+        const size_t bands = tile_bands(frame.length(), p);
+        const auto block = std::make_unique_for_overwrite<uint8_t[]>(std::min(bands, all_bands) * frame.length());
+        for_each_tile<GROUP>(p, bands, [&](size_t first, size_t count) {
+            build_turned_tile<GROUP, REPEAT>(p, first, count, block.get() + frame.head, frame.length());
             for (size_t b = 0; b < count; ++b)
-                frame_band(settings, frame, command, sizeof command, columns, block.data() + b * frame.length());
-            put_bytes(stream, block.data(), count * frame.length());
+                frame_band(settings, frame, command, sizeof command, columns, block.get() + b * frame.length());
+            put_bytes(stream, block.get(), count * frame.length());
         });
         return;
     }
     // Bands longer than one command's count: built apart, then sent in parts.
-    // Bands lie stride apart, with slack, a cache line more than a whole
-    // number of lines: bands a power of two apart would meet in the same few
-    // cache sets.
+    // Bands lie stride apart, a cache line more than a whole number of lines:
+    // bands a power of two apart would meet in the same few cache sets.
     const size_t band_bytes = columns * GROUP;
-    const size_t stride = (band_bytes + 8 + 63) / 64 * 64 + 64;
-    std::vector<uint8_t> bands(tile * stride);
-    for_each_tile<GROUP>(p, [&](size_t first, size_t count) {
+    const size_t stride = (band_bytes + 63) / 64 * 64 + 64;
+    const size_t tile = tile_bands(stride, p);
+    std::vector<uint8_t> bands(std::min(tile, all_bands) * stride);
+    for_each_tile<GROUP>(p, tile, [&](size_t first, size_t count) {
         build_turned_tile<GROUP, REPEAT>(p, first, count, bands.data(), stride);
         for (size_t b = 0; b < count; ++b)
             send_band(settings, stream, command, sizeof command, columns, GROUP, bands.data() + b * stride);

@@ -8,6 +8,14 @@
 //   rotation 1: (x - 1 - v, y + u)        cell x-h .. x-1, y .. y+w-1
 //   rotation 2: (x - 1 - u, y - 1 - v)    cell x-w .. x-1, y-h .. y-1
 //   rotation 3: (x + v,     y - 1 - u)    cell x .. x+h-1, y-w .. y-1
+//
+// An upright cell whose whole width is inside the clip box, most text, is set
+// a glyph row at a time: the row's eight bits become eight bytes of mask that
+// blend the colour into the eight pixels at once.
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "platform/graphics/column_memo.h"
 #include "platform/graphics/drawn_text.h"
 #include "platform/graphics/graphics.h"
@@ -16,6 +24,32 @@
 namespace {
 
 constexpr int glyph_width = 8;
+
+// For each glyph row, the bytes 0xFF where it has a pixel, leftmost first.
+constexpr std::array<std::array<uint8_t, 8>, 256> row_masks = [] {
+    std::array<std::array<uint8_t, 8>, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int j = 0; j < 8; ++j)
+            masks[bits][j] = (bits & (0x80 >> j)) ? 0xFF : 0x00;
+    return masks;
+}();
+
+void draw_upright_rows(const unsigned char* glyph, int h, int x, int y, const ClipRect& r, uint8_t colour,
+                       bool xor_mode)
+{
+    const uint64_t colours = colour * 0x0101010101010101ull;
+    for (int sy = r.y1; sy <= r.y2; ++sy) {
+        const unsigned char bits = glyph[h - 1 - (sy - y)];
+        if (bits == 0)
+            continue;
+        uint64_t mask, old;
+        std::memcpy(&mask, row_masks[bits].data(), sizeof mask);
+        uint8_t* p = pixel_address(x, sy);
+        std::memcpy(&old, p, sizeof old);
+        const uint64_t now = xor_mode ? old ^ (colours & mask) : (old & ~mask) | (colours & mask);
+        std::memcpy(p, &now, sizeof now);
+    }
+}
 
 }  // namespace
 
@@ -40,6 +74,10 @@ void draw_char(int colour, int mode, int, int rotation, int x, int y,
     const uint8_t c = device_colour(colour);
     const bool xor_mode = is_xor(mode);
     columns_may_change(r.x1, r.x2, r.y1, r.y2, c, xor_mode);
+    if (turn == 0 && r.x1 == x && r.x2 == x + w - 1) {
+        draw_upright_rows(glyph, h, x, y, r, c, xor_mode);
+        return;
+    }
     // (u, v) at the clipped cell's first pixel, and its steps along x and y.
     struct Steps {
         int u_x, v_x, u_y, v_y;

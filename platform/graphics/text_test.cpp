@@ -23,14 +23,20 @@ PixelSet char_offsets(int rotation, unsigned char c, int x = 300, int y = 200)
 
 TEST_F(TextTest, UprightCharacterIsItsGlyphAboveAndRightOfTheCorner)
 {
-    PixelSet expected;
-    const unsigned char* glyph = font_8x16 + 'A' * 16;
-    for (int row = 0; row < 16; ++row)
-        for (int col = 0; col < 8; ++col)
-            if (glyph[row] & (0x80 >> col))
-                expected.insert({col, 15 - row});
-    EXPECT_FALSE(expected.empty());
-    EXPECT_EQ(char_offsets(0, 'A'), expected);
+    for (int c = 0; c < 256; ++c) {
+        PixelSet expected;
+        const unsigned char* glyph = font_8x16 + c * 16;
+        for (int row = 0; row < 16; ++row)
+            for (int col = 0; col < 8; ++col)
+                if (glyph[row] & (0x80 >> col))
+                    expected.insert({col, 15 - row});
+        if (c == 'A') {
+            EXPECT_FALSE(expected.empty());
+        }
+        // At the screen's right edge too, where the cell ends the last row.
+        EXPECT_EQ(char_offsets(0, static_cast<unsigned char>(c)), expected) << c;
+        EXPECT_EQ(char_offsets(0, static_cast<unsigned char>(c), 632, 464), expected) << c;
+    }
 }
 
 // Each quarter turn turns the pixel squares of the upright cell about the
