@@ -31,7 +31,7 @@ void report_first_only(const char* format, std::va_list args)
     write_console_report(stderr, text);
 }
 
-int calculate(char* text, std::string& answer)
+int calculate(char* text, Answer& answer)
 {
     error_state = 0;
     clear_last_code();
@@ -43,11 +43,12 @@ int calculate(char* text, std::string& answer)
     // Reached only when reports do not end the program (standard input mode).
     if (read_last_code() != 0)
         return first_report_code != 0 ? first_report_code : read_last_code();
-    char number[NUMBER_TEXT_SIZE];
-    format_number(value, number);
-    answer = "= ";
-    answer += number;
-    answer += '\n';
+    answer.text[0] = '=';
+    answer.text[1] = ' ';
+    std::size_t n = format_number(value, answer.text + 2);
+    answer.text[2 + n] = '\n';
+    answer.text[3 + n] = '\0';
+    answer.length = 3 + n;
     return 0;
 }
 

@@ -72,11 +72,11 @@ std::string join_arguments(int argc, char** argv)
 
 int evaluate_command_line(char* text)
 {
-    std::string answer;
+    Answer answer;
     int code = calculate(text, answer);
     if (code != 0)
         return code;
-    std::fputs(answer.c_str(), stdout);
+    std::fputs(answer.text, stdout);
     // An answer that never reached its reader is no success.
     return answers_failed() ? 1 : 0;
 }

@@ -122,10 +122,10 @@ int evaluate_line(InputLine& line, long number, bool utf8)
         std::size_t length = line.kept < calculation_room ? calculation.size() : line.characters;
         taken = take_calculation(calculation, length);
     }
-    std::string answer;
+    Answer answer;
     int result = taken ? calculate(expression_text, answer) : 1;
     if (result == 0)
-        fwrite_unlocked(answer.data(), 1, answer.size(), stdout);
+        fwrite_unlocked(answer.text, 1, answer.length, stdout);
     return result;
 }
 
