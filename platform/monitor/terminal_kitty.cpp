@@ -36,14 +36,10 @@ void kitty_row(const TerminalPicture& picture, int r, std::string& out)
 {
     const PictureLayout& p = picture.layout;
     const int width = p.canvas_width(), height = p.sample_height;
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
-    const uint8_t* src = picture.canvas.data() + static_cast<size_t>(r) * height * width;
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-        uint32_t c = picture.palette[src[i]];
-        rgb[i * 3] = static_cast<unsigned char>(c >> 16);
-        rgb[i * 3 + 1] = static_cast<unsigned char>(c >> 8);
-        rgb[i * 3 + 2] = static_cast<unsigned char>(c);
-    }
+    // The buffer kept from row to row and frame to frame: a frame is some
+    // thirty rows.
+    static std::vector<unsigned char> rgb;
+    canvas_rgb(picture, r * height, height, rgb);
     // Level 1: a chart is mostly runs of one colour, which the fastest level
     // already packs some hundred times. zlib is loaded for the first
     // picture; without it the rows go uncompressed.
