@@ -11,7 +11,7 @@ set -euo pipefail
 # Debian's hardening flags (dpkg-buildflags) for optimised builds.
 packages=(
   g++ cmake ninja-build pkg-config dpkg-dev
-  libsdl2-dev libvterm-dev libpng-dev libchafa-dev zlib1g-dev
+  libsdl2-dev libvterm-dev libpng-dev zlib1g-dev
 )
 # Locales the tests need (a decimal comma), generated once installed.
 locales=()

@@ -45,16 +45,14 @@ deb="$(build_package "$build" "$work/deb")"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = peltrane-suite ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$revision" ] || fail "Version: $(field Version), expected $revision"
-# Each library once; SDL2 and chafa only recommended, as they are loaded only
-# for a window or for drawing in a terminal.
+# Each library once; SDL2 only recommended, as it is loaded only for a window.
 depends="$(field Depends)"
 for lib in libvterm0 libpng16-16 zlib1g libstdc++6; do
   [ "$(tr ',' '\n' <<<"$depends" | grep -c "^ *$lib\b")" -eq 1 ] || fail "Depends does not name $lib once: $depends"
 done
 [ -z "$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | sort | uniq -d)" ] || fail "Depends repeats a package: $depends"
 [[ "$depends" != *libsdl2* && "$depends" != *libchafa* ]] || fail "Depends names SDL2 or chafa: $depends"
-# The terminal monitor calls chafa functions that 1.10.0 brought.
-[ "$(field Recommends)" = "libsdl2-2.0-0, libchafa0 (>= 1.10.0)" ] || fail "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = "libsdl2-2.0-0" ] || fail "Recommends: $(field Recommends)"
 [[ "$(field Suggests)" == *cups-client* ]] || fail "Suggests: $(field Suggests)"
 maintainer="$(field Maintainer)"
 [[ "$maintainer" =~ ^[^\<]+\ \<[^@\ ]+@[^@\ ]+\.[a-z]+\>$ ]] && [[ "$maintainer" != *example* ]] ||

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "platform/monitor/chafa_library.h"
 #include "platform/monitor/raw_terminal.h"
 #include "platform/tty/reply_scanner.h"
 #include "platform/tty/terminal_clues.h"
@@ -74,16 +73,14 @@ TerminalGraphics choose_terminal_graphics(const TerminalAnswers& a, char** envp)
         return TerminalGraphics::sixel;
     if (a.finished)
         return TerminalGraphics::symbols;
-    // No answer in time (a slow line, or a terminal that keeps quiet): chafa's
-    // table of terminals knows what the names in the environment can show.
-    ChafaTermInfo* info = chafa_library()->term_db_detect(chafa_library()->term_db_get_default(), envp);
-    TerminalGraphics g = TerminalGraphics::symbols;
-    if (chafa_library()->term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
-        g = TerminalGraphics::kitty;
-    else if (chafa_library()->term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
-        g = TerminalGraphics::sixel;
-    chafa_library()->term_info_unref(info);
-    return g;
+    // No answer in time (a slow line, or a terminal that keeps quiet): what
+    // the names in the environment say the terminal can show.
+    const TerminalClues clues = terminal_clues(envp);
+    if (clues.kitty_graphics == Clue::yes)
+        return TerminalGraphics::kitty;
+    if (clues.sixel == Clue::yes)
+        return TerminalGraphics::sixel;
+    return TerminalGraphics::symbols;
 }
 
 bool answers_from_names(char** envp, bool has_pixel_size, TerminalAnswers& answers)
