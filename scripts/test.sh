@@ -3,7 +3,8 @@
 # flavours and runs every test of both; builds the optimised flavour a
 # packager makes (Release, Debian's hardening flags) with warnings as errors;
 # builds the fuzz targets with clang and the sanitizers and replays each on
-# its corpus. Under CI (CI set) every build treats warnings as errors.
+# its corpus. The optimised build always treats warnings as errors; under
+# CI (CI set) every build does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --test --fuzz

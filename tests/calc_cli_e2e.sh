@@ -53,7 +53,7 @@ run 3 + 4
 run "  2*" "3 "
 [ "$out" = $'= 6\n' ] || fail "joined with blanks: [$out]"
 
-# Reports: status | standard error | calculation (reports end with no newline)
+# Reports: status | standard error | calculation (each report ends its line)
 while IFS='|' read -r code expected calc; do
   run "$calc"
   printf -v expected '%b' "$expected"
@@ -61,23 +61,23 @@ while IFS='|' read -r code expected calc; do
   [ "$err" = "$expected" ] || fail "$calc: reported [$err], expected [$expected]"
   [ -z "$out" ] || fail "$calc: printed [$out]"
 done <<'TABLE'
-1|Error: syntax error -\n/|/r x
-1|Error: syntax error -\n+|+3
-1|Error: syntax error -\n)|(3+4))
+1|Error: syntax error -\n/\n|/r x
+1|Error: syntax error -\n+\n|+3
+1|Error: syntax error -\n)\n|(3+4))
 1|Error: syntax error -\n|3+
-1|Error: syntax error -\nX+1|x+1
-1|Error: syntax error -\nXP(1)|2EXP(1)
+1|Error: syntax error -\nX+1\n|x+1
+1|Error: syntax error -\nXP(1)\n|2EXP(1)
 2|Error: missing )\n|(2
 3|Error: blank line\n|
 3|Error: blank line\n|   
-4|Mathematical error in\nfunction log()\n(singularity)|ln0
-4|Mathematical error in\nfunction log()\n(domain error)|LN(0-1)
-4|Mathematical error in\nfunction log10()\n(singularity)|LOG0
-4|Mathematical error in\nfunction asin()\n(domain error)|ARCSIN2
-4|Mathematical error in\nfunction exp()\n(overflow)|EXP710
-4|Mathematical error in\nfunction exp()\n(underflow)|EXP(0-710)
-4|Mathematical error in\nfunction pow()\n(domain error)|0POW0
-4|Mathematical error in\nfunction mod()\n(domain error)|7MOD0
+4|Mathematical error in\nfunction log()\n(singularity)\n|ln0
+4|Mathematical error in\nfunction log()\n(domain error)\n|LN(0-1)
+4|Mathematical error in\nfunction log10()\n(singularity)\n|LOG0
+4|Mathematical error in\nfunction asin()\n(domain error)\n|ARCSIN2
+4|Mathematical error in\nfunction exp()\n(overflow)\n|EXP710
+4|Mathematical error in\nfunction exp()\n(underflow)\n|EXP(0-710)
+4|Mathematical error in\nfunction pow()\n(domain error)\n|0POW0
+4|Mathematical error in\nfunction mod()\n(domain error)\n|7MOD0
 TABLE
 
 # Long calculations: 121 characters are evaluated, 122 are refused.
@@ -92,7 +92,7 @@ run "$long121" "+"
 
 # Bytes beyond ASCII: not UTF-8 here, so reported as they came.
 run "3"$'\xe9'"+1"
-[ "$status" -eq 1 ] && [ "$err" = $'Error: syntax error -\n\xe9+1' ] || fail "byte 0xE9: [$err]"
+[ "$status" -eq 1 ] && [ "$err" = $'Error: syntax error -\n\xe9+1\n' ] || fail "byte 0xE9: [$err]"
 # In a UTF-8 locale the argument is read as UTF-8 and shown as UTF-8 again.
 out=$(LANG=C.UTF-8 "$CORBISAL" "3é+1" 2>&1 </dev/null)
 [ "$out" = $'Error: syntax error -\né+1' ] || fail "UTF-8 argument: [$out]"
@@ -101,7 +101,8 @@ examples_text() {
   local block=$1
   printf '\n                 CORBISAL example calculations\n\n'
   printf '   1+1/2-4*5%s\n' "$block"
-  printf '            ^position cursor here, then press Shift-Ctrl-M\n\n'
+  printf '            ^position cursor here, then press F12\n'
+  printf '             (or Shift-Ctrl-M where the terminal tells it from Enter)\n\n'
   printf '   6pow3       \t\t\t\t\t6 cubed\n'
   printf '   2pow(1/2)   \t\t\t\t\tsquare root of 2\n'
   printf '   cos0.5 \t\t\t\t\tcosin of 0.5 radians\n'
@@ -110,7 +111,7 @@ examples_text() {
   printf '   exp(0-2)\t\t\t\t\te to the power of -2\n'
   printf '   lfact(4)\t\t\t\t\tnatural log of factorial 4 \n'
   printf '   2pow3.6+exp(lfact(5))/2.8+cos(3.3-2*ln4)  \tetc.....\n\n'
-  printf '   For full details of syntax see documentation for VENDRICK.\n   \n\n\n\n'
+  printf '   For full details of syntax see the manual page corbisal(1).\n   \n\n\n\n'
 }
 for arg in /e /E; do
   run "$arg"
@@ -153,6 +154,88 @@ stdin_case "$long122\n6*7\n" '= 42\n' 'corbisal: the calculation is 122 characte
 if printf '3+4\n' | "$CORBISAL" >/dev/full 2>/dev/null; then
   fail "standard input mode: an answer to a full device reported success"
 fi
+
+# Each line read from standard input gives the status, answer and report
+# that the command line gives for the same text: lines with more than one
+# report, and lines made of random tokens.
+pipe_lines=$(mktemp)
+{
+  printf '%s\n' '(3!)' '()' '(((((' '+3' '(3+4' '(3+4))' 'ln0+(2' '(ln0' 'ARCSIN2+LN0' '((1)' \
+    '3+' '!' '2EXP(1)' '7MOD0*(' 'E5' '1/0' '((2)))' 'lfact(0-1)' '--3' 'pow2'
+  awk 'BEGIN {
+    srand(23)
+    n = split("( ) ( ) ! - + * / MOD POW PX 3 0 1.5 2 ln sin lfact ARCSIN x . E = <", t, " ")
+    for (i = 0; i < 300; i++) {
+      line = ""
+      k = 1 + int(rand() * 7)
+      for (j = 0; j < k; j++) line = line t[1 + int(rand() * n)]
+      print line
+    }
+  }'
+} >"$pipe_lines"
+mismatches=0
+while IFS= read -r line; do
+  run "$line"
+  cli_status=$status cli_out=$out cli_err=$err
+  o=$(mktemp) e=$(mktemp)
+  printf '%s\n' "$line" | timeout 10 "$CORBISAL" >"$o" 2>"$e"
+  status=$?
+  out=$(cat "$o"; echo x) out=${out%x}
+  err=$(cat "$e"; echo x) err=${err%x}
+  rm -f "$o" "$e"
+  if [ "$status" != "$cli_status" ] || [ "$out" != "$cli_out" ] || [ "$err" != "$cli_err" ]; then
+    fail "line [$line]: standard input gives status $status [$out] [$err], the command line $cli_status [$cli_out] [$cli_err]"
+    mismatches=$((mismatches + 1))
+    [ "$mismatches" -lt 5 ] || break
+  fi
+done <"$pipe_lines"
+# All of them in one run: the first failing line's status, every answer.
+expected_status=0
+while IFS= read -r line; do
+  run "$line"
+  [ "$status" -ne 0 ] && { expected_status=$status; break; }
+done <"$pipe_lines"
+expected_answers=$(while IFS= read -r line; do "$CORBISAL" "$line" 2>/dev/null </dev/null; done <"$pipe_lines")
+answers=$("$CORBISAL" <"$pipe_lines" 2>/dev/null)
+status=$?
+[ "$status" = "$expected_status" ] || fail "the table in one run: status $status, expected $expected_status"
+[ "$answers" = "$expected_answers" ] || fail "the table in one run: the answers differ"
+rm -f "$pipe_lines"
+
+# A NUL byte in a line is an error naming the line; escape sequences in
+# calculations reach standard error visibly, never raw.
+stdin_case '2*3\n1+1\0junk\n4\n' '= 6\n= 4\n' 'corbisal: line 2: a NUL byte in the calculation 1+1^@junk\n' 1
+stdin_case '\e]0;pwn\a\n' '' 'Error: syntax error -\n^[]0;PWN^G\n' 1
+run $'3\e[2J4'
+[ "$status" -eq 1 ] && [ "$err" = $'Error: syntax error -\n^[[2J4\n' ] || fail "escape in an argument: [$err]"
+
+# A line of any length is one calculation: a million blanks are dropped; a
+# long calculation is refused with its true length.
+out=$({ printf '%1000000s' ''; printf '1+1\n'; } | "$CORBISAL" 2>&1)
+[ "$out" = "= 2" ] || fail "a million blanks before 1+1: [${out:0:80}]"
+err=$({ printf '1'; for _ in $(seq 2000); do printf '+1'; done; printf '\n'; } | "$CORBISAL" 2>&1 >/dev/null)
+[ "$err" = "corbisal: the calculation is 4001 characters long; at most 121 fit" ] || fail "4001 characters: [$err]"
+
+# Answers are buffered for a pipe, yet a program that sends one line and
+# waits gets its answer before it sends the next.
+/usr/bin/python3 - "$CORBISAL" <<'PY' || fail "one line at a time (see above)"
+import select, subprocess, sys
+p = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+for line, answer in ((b"1+1\n", b"= 2\n"), (b"2*3\n", b"= 6\n")):
+    p.stdin.write(line)
+    p.stdin.flush()
+    ready, _, _ = select.select([p.stdout], [], [], 5)
+    if not ready:
+        print("no answer to", line, "while the pipe stays open")
+        p.kill()
+        sys.exit(1)
+    got = p.stdout.readline()
+    if got != answer:
+        print("answer", got, "for", line)
+        sys.exit(1)
+p.stdin.close()
+sys.exit(p.wait())
+PY
 
 run /r
 [ "$status" -eq 1 ] || fail "/r without a resident copy: status $status"
@@ -235,7 +318,7 @@ done
 while IFS='|' read -r calc cause; do
   run "$calc"
   printf -v cause '%b' "$cause"
-  [ "$status" -eq 4 ] && [ "$err" = "Mathematical error in"$'\n'"$cause" ] && [ -z "$out" ] ||
+  [ "$status" -eq 4 ] && [ "$err" = "Mathematical error in"$'\n'"$cause"$'\n' ] && [ -z "$out" ] ||
     fail "$calc: status $status [$out] [$err]"
 done <<'TABLE'
 EXP(1/0)|function exp()\n(overflow)

@@ -46,12 +46,25 @@ focus_window() {
     echo "$w"
 }
 
+# corbisal going resident through script(1), which records what it
+# prints (the help) and otherwise relays the terminal unchanged.
+cat >"$scratch/start-logged.sh" <<SH
+#!/bin/sh
+export SHELL=/bin/sh PS1='$ ' ENV=
+exec script -qfec "$CORBISAL" "\$1"
+SH
+chmod +x "$scratch/start-logged.sh"
+
+# The help as a terminal showed it, rows joined: help_of LOG.
+help_of() { tr -d '\r' <"$1" 2>/dev/null | tr '\n' ' ' | tr -s ' '; }
+
 # Types at the prompt, pops up with the hot key, copies with Enter and
-# has the shell write the line to a file: run_case NAME HOTKEY.
+# has the shell write the line to a file:
+# run_case NAME HOTKEY [CALCULATION ANSWER].
 run_case() {
-    local name=$1 key=$2 out="$scratch/$1.out"
+    local name=$1 key=$2 calculation=${3:-3+4} answer=${4:-= 7} out="$scratch/$1.out"
     sleep 1.5
-    xdotool type --delay 30 "echo 3+4"
+    xdotool type --delay 30 "echo $calculation"
     sleep 0.3
     xdotool key "$key"
     sleep 0.8
@@ -63,12 +76,16 @@ run_case() {
         [ -s "$out" ] && break
         sleep 0.1
     done
-    if [ "$(cat "$out" 2>/dev/null)" != "3+4= 7" ]; then
-        fail "$name: the line the shell ran wrote [$(cat "$out" 2>/dev/null)], expected [3+4= 7]"
+    if [ "$(cat "$out" 2>/dev/null)" != "$calculation$answer" ]; then
+        fail "$name: the line the shell ran wrote [$(cat "$out" 2>/dev/null)], expected [$calculation$answer]"
         return 1
     fi
-    echo "$name: $key pops up and Enter types = 7"
+    echo "$name: $key pops up and Enter types $answer"
 }
+
+# 1+2+...+20: 50 characters, more than a row of a 40-column terminal holds
+# after "$ echo ".
+wrapped_sum=$(seq -s+ 20)
 
 # Plain xterm: Shift+Ctrl+M, which modifyOtherKeys tells from Enter.
 xterm -geometry 80x25 -l -lf "$scratch/xterm.log" -e "$scratch/start.sh" 2>/dev/null &
@@ -83,8 +100,23 @@ else
 fi
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
-grep -q "and then press Shift-Ctrl-M. The answer" "$scratch/xterm.log" 2>/dev/null ||
-    fail "xterm: the help does not name Shift-Ctrl-M"
+[[ "$(help_of "$scratch/xterm.log")" == *"and then press F12 (or Shift-Ctrl-M). The answer"* ]] ||
+    fail "xterm: the help does not name F12 and Shift-Ctrl-M"
+
+# A narrow xterm: the calculation runs on into the next row and is read
+# whole; F12 works in xterm too.
+xterm -geometry 40x25 -e "$scratch/start.sh" 2>/dev/null &
+pid=$!
+pids+=("$pid")
+if focus_window "$pid" >/dev/null; then
+    run_case xterm-wrapped F12 "$wrapped_sum" "= 210"
+    xdotool type --delay 30 "exit"
+    xdotool key Return
+else
+    fail "narrow xterm: no window"
+fi
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
 
 # tmux 3.3a inside xterm hands Shift+Ctrl+M on as a carriage return: the
 # help names F12, and F12 pops up.
@@ -99,6 +131,8 @@ if focus_window "$pid" >/dev/null; then
     done
     t capture-pane -p -t keys | grep -q "and then press F12. The answer" ||
         fail "tmux: the help does not name F12: $(t capture-pane -p -t keys)"
+    t capture-pane -p -t keys | grep -qF "'set -sg escape-time 10'" ||
+        fail "tmux: the help does not say how to shorten the escape-time"
     run_case tmux F12
     # Shift+Ctrl+M is Enter here: the shell runs the line as it stands.
     xdotool type --delay 30 "echo 2+2"
@@ -113,10 +147,33 @@ fi
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 
+# CORBISAL_HOTKEY=ctrl+alt+c inside tmux, which drops that key: the help
+# says so and names F12, and F12 pops up (never silence).
+xterm -geometry 80x25 -e tmux -L "$socket" -f /dev/null new-session -s named \
+    "env CORBISAL_HOTKEY=ctrl+alt+c $scratch/start.sh" 2>/dev/null &
+pid=$!
+pids+=("$pid")
+if focus_window "$pid" >/dev/null; then
+    for _ in $(seq 50); do
+        t capture-pane -p -t named 2>/dev/null | grep -q "loaded into memory" && break
+        sleep 0.1
+    done
+    shown=$(t capture-pane -p -t named | tr '\n' ' ' | tr -s ' ')
+    [[ "$shown" == *"CORBISAL_HOTKEY=ctrl+alt+c: Ctrl-Alt-C cannot reach CORBISAL here: tmux drops Ctrl-Alt with a letter or digit. F12 is the hot key instead."* ]] ||
+        fail "tmux with CORBISAL_HOTKEY=ctrl+alt+c: no word of it in the help: $shown"
+    run_case tmux-named F12
+    xdotool type --delay 30 "exit"
+    xdotool key Return
+else
+    fail "tmux with CORBISAL_HOTKEY: no window"
+fi
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+
 # kitty: its own keyboard protocol tells Shift+Ctrl+M from Enter.
 if command -v kitty >/dev/null; then
     env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o font_size=10 -o initial_window_width=80c \
-        -o initial_window_height=25c "$scratch/start.sh" >/dev/null 2>&1 &
+        -o initial_window_height=25c "$scratch/start-logged.sh" "$scratch/kitty.log" >/dev/null 2>&1 &
     pid=$!
     pids+=("$pid")
     if focus_window "$pid" >/dev/null; then
@@ -128,6 +185,8 @@ if command -v kitty >/dev/null; then
     fi
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
+    [[ "$(help_of "$scratch/kitty.log")" == *"and then press F12 (or Shift-Ctrl-M). The answer"* ]] ||
+        fail "kitty: the help does not name F12 and Shift-Ctrl-M"
 else
     echo "kitty is not installed: not tried"
 fi
@@ -160,6 +219,22 @@ SH
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
+    # A narrow VTE window: the help names F12 alone, and a calculation that
+    # wraps is read whole.
+    sakura -c 40 -r 25 -x "$scratch/start-logged.sh $scratch/sakura.log" >/dev/null 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    if focus_window "$pid" >/dev/null; then
+        run_case sakura-wrapped F12 "$wrapped_sum" "= 210"
+        xdotool type --delay 30 "exit"
+        xdotool key Return
+    else
+        fail "narrow sakura: no window"
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    [[ "$(help_of "$scratch/sakura.log")" == *"and then press F12. The answer"* ]] ||
+        fail "sakura: the help does not name F12: $(help_of "$scratch/sakura.log")"
 else
     echo "sakura is not installed: the VTE terminal was not tried"
 fi

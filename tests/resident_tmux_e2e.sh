@@ -60,15 +60,20 @@ wait_for '$'   # the prompt (capture-pane drops trailing blanks)
 
 # The help names the hot key that works inside tmux, and every command as
 # it is typed here.
-help_lines=$(screen_now | sed -n '7p;16,19p')
-expected_lines="cursor directly after it and then press F12. The answer will be
+help_lines=$(screen_now | sed -n '6,7p;13,18p;20,21p')
+expected_lines="or from the shell. To use it simply type out a calculation, position the
+cursor directly after it and then press F12. The answer will be
+The format for the calculation is given in the manual page corbisal(1).
+
 To remove CORBISAL from memory enter:     corbisal /r
 To see examples of calculations enter:    corbisal /e
 Calculations can instead be entered on the command line, eg:
-corbisal '3+4*5.76-sin(4)'"
+corbisal '3+4*5.76-sin(4)'
+Inside tmux, Esc closes the box only after tmux's escape-time, 500 ms
+unless set shorter: 'set -sg escape-time 10' in ~/.tmux.conf."
 [ "$help_lines" = "$expected_lines" ] || fail "help lines: [$help_lines]"
 # The command the help shows, typed as it stands, works.
-t send-keys -t e2e -l "$(screen_now | sed -n '19p')"
+t send-keys -t e2e -l "$(screen_now | sed -n '18p')"
 t send-keys -t e2e Enter
 wait_for "= 26.796802"
 t send-keys -t e2e "clear" Enter
@@ -123,6 +128,16 @@ done
 [[ "$(row 11)" == *"║                             ║"* ]] || fail "hint line 11 not blanked"
 [[ "$(row 8)" == *"║ Error: syntax error -"* ]] || fail "box not left standing"
 
+# F12 opens the box inside tmux as well.
+t send-keys -t e2e C-u
+t send-keys -t e2e -l "6*7"
+wait_for '$ 6*7'
+t send-keys -t e2e F12
+wait_for "Press Esc to clear this box"
+[[ "$(row 8)" == *"║ = 42"* ]] || fail "F12: result line"
+t send-keys -t e2e Escape
+wait_gone "CORBISAL ═"
+
 # A second copy inside refuses to load.
 t send-keys -t e2e C-u
 t send-keys -t e2e "clear; $CORBISAL; echo status=\$?" Enter
@@ -156,6 +171,33 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 t has-session -t e2e 2>/dev/null && fail "the host did not end with its shell"
+
+# A named key that tmux cannot hand on: the help says why and names F12,
+# and F12 opens the box; a junk name is shown with its escape visible.
+for named in ctrl+alt+c $'\e[2Jjunk'; do
+    t new-session -d -s named -x 80 -y 25 \
+        "env PATH=$bindir:\$PATH SHELL=/bin/sh PS1='$ ' ENV= XDG_RUNTIME_DIR=$scratch CORBISAL_HOTKEY='$named' corbisal"
+    for _ in $(seq 200); do
+        t capture-pane -p -t named | grep -q '^\$' && break
+        sleep 0.05
+    done
+    shown=$(t capture-pane -p -t named | tr '\n' ' ' | tr -s ' ')
+    if [ "$named" = ctrl+alt+c ]; then
+        note="CORBISAL_HOTKEY=ctrl+alt+c: Ctrl-Alt-C cannot reach CORBISAL here: tmux drops Ctrl-Alt with a letter or digit. F12 is the hot key instead."
+    else
+        note='CORBISAL_HOTKEY=^[[2Jjunk: "^[[2jjunk" is no key name (F1 to F12, or a letter or digit with alt). F12 is the hot key instead.'
+    fi
+    [[ "$shown" == *"$note"* ]] || fail "CORBISAL_HOTKEY=$named: the help says [$shown]"
+    [[ "$shown" == *"and then press F12. The answer"* ]] || fail "CORBISAL_HOTKEY=$named: the help does not name F12"
+    t send-keys -t named -l "6*7"
+    t send-keys -t named F12
+    for _ in $(seq 200); do
+        t capture-pane -p -t named | grep -qF "= 42" && break
+        sleep 0.05
+    done
+    t capture-pane -p -t named | grep -qF "= 42" || fail "CORBISAL_HOTKEY=$named: F12 opens no box"
+    t kill-session -t named
+done
 
 # A shell that cannot be started: the reason on standard error, status 1.
 t new-session -d -s noshell -x 80 -y 25 \

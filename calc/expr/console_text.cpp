@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/cli/visible_text.h"
 #include "platform/tty/raw_mode.h"
 
 void write_console_text(std::FILE* out, const char* text)
@@ -14,6 +15,31 @@ void write_console_text(std::FILE* out, const char* text)
         std::fputs(utf8_from_cp437(text).c_str(), out);
     else
         std::fputs(text, out);
+}
+
+std::string console_report_text(const std::string& text)
+{
+    std::string converted = locale_is_utf8() ? utf8_from_cp437(text) : text;
+    std::string shown;
+    for (std::size_t start = 0; start < converted.size();) {
+        std::size_t end = converted.find('\n', start);
+        if (end == std::string::npos)
+            end = converted.size();
+        shown += visible_text(std::string_view(converted).substr(start, end - start));
+        if (end < converted.size())
+            shown += '\n';
+        start = end + 1;
+    }
+    if (shown.empty() || shown.back() != '\n')
+        shown += '\n';
+    return shown;
+}
+
+void write_console_report(std::FILE* out, const char* text)
+{
+    std::fflush(stdout);
+    std::fputs(console_report_text(text).c_str(), out);
+    std::fflush(out);
 }
 
 void wait_for_key_on_terminal()

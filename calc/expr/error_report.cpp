@@ -51,8 +51,7 @@ void vsend_report(int code, const char* format, std::va_list args)
             va_end(measure);
             std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
             std::vsnprintf(text.data(), text.size() + 1, format, args);
-            write_console_text(stderr, text.c_str());
-            std::fflush(stderr);
+            write_console_report(stderr, text.c_str());
             report_key_wait();
         }
     }

@@ -18,9 +18,9 @@ struct ErrorReport {
 extern ErrorReport error_report;
 
 // Stores code in last_code; shows the report (through display, or else on
-// standard error followed by a wait for one key when standard input is a
-// terminal); then ends the program with code as exit status if
-// exit_on_report is set.
+// standard error as console_report_text makes it, followed by a wait for
+// one key when standard input is a terminal); then ends the program with
+// code as exit status if exit_on_report is set.
 void send_report(int code, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void vsend_report(int code, const char* format, std::va_list args);
 

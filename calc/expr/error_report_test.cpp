@@ -62,7 +62,15 @@ TEST_F(Reports, LongReportTextsAreWrittenWhole)
     std::string rest(300, '7');
     ::testing::internal::CaptureStderr();
     send_report(1, "Error: %s\n%s", "syntax error -", rest.c_str());
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: syntax error -\n" + rest);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: syntax error -\n" + rest + "\n");
+}
+
+TEST_F(Reports, UserTextIsShownVisiblyAndEachReportEndsItsLine)
+{
+    clear_exit_on_report();
+    ::testing::internal::CaptureStderr();
+    send_report(1, "Error: %s\n%s", "syntax error -", "\x1b]0;X\x07+\x1b[2J");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: syntax error -\n^[]0;X^G+^[[2J\n");
 }
 
 TEST_F(Reports, ADisplayReceivesTheFormatAndArguments)
@@ -103,11 +111,11 @@ void parse_and_evaluate(const char* calculation)
 
 TEST_F(Reports, TheFirstReportEndsTheProgramWithItsCode)
 {
-    EXPECT_EXIT(parse_and_evaluate("+3"), ::testing::ExitedWithCode(1), "^Error: syntax error -\n\\+$");
+    EXPECT_EXIT(parse_and_evaluate("+3"), ::testing::ExitedWithCode(1), "^Error: syntax error -\n\\+\n$");
     EXPECT_EXIT(parse_and_evaluate("(2"), ::testing::ExitedWithCode(2), "^Error: missing \\)\n$");
     EXPECT_EXIT(parse_and_evaluate(" "), ::testing::ExitedWithCode(3), "^Error: blank line\n$");
     EXPECT_EXIT(parse_and_evaluate("LN0+ARCSIN2"), ::testing::ExitedWithCode(4),
-                "^Mathematical error in\nfunction log\\(\\)\n\\(singularity\\)$");
+                "^Mathematical error in\nfunction log\\(\\)\n\\(singularity\\)\n$");
     EXPECT_EXIT(parse_and_evaluate("1+1"), ::testing::ExitedWithCode(0), "^$");
 }
 

@@ -12,13 +12,54 @@ ExprNode::ExprNode(int count, char kind_code)
 {
 }
 
+namespace {
+
+// Released node blocks by size in words; each list holds blocks of one
+// size only, so a block is reused only for a node of its own size.
+constexpr std::size_t kept_sizes = 16;
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer every block goes back, so that a node used
+// after its release is caught.
+constexpr int kept_per_size = 0;
+#else
+constexpr int kept_per_size = 64;
+#endif
+struct KeptBlock {
+    KeptBlock* next;
+};
+KeptBlock* kept[kept_sizes];
+int kept_count[kept_sizes];
+
+std::size_t size_slot(std::size_t size)
+{
+    return size % sizeof(void*) == 0 ? size / sizeof(void*) : kept_sizes;
+}
+
+} // namespace
+
 void* ExprNode::operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
+    std::size_t slot = size_slot(size);
+    // A test's allocator decides every block it is asked for.
+    if (node_allocator == std::malloc && slot < kept_sizes && kept[slot]) {
+        KeptBlock* block = kept[slot];
+        kept[slot] = block->next;
+        --kept_count[slot];
+        return block;
+    }
     return node_allocator(size);
 }
 
-void ExprNode::operator delete(void* block) noexcept
+void ExprNode::operator delete(void* block, std::size_t size) noexcept
 {
+    std::size_t slot = size_slot(size);
+    if (block && slot < kept_sizes && kept_count[slot] < kept_per_size) {
+        auto* kept_block = static_cast<KeptBlock*>(block);
+        kept_block->next = kept[slot];
+        kept[slot] = kept_block;
+        ++kept_count[slot];
+        return;
+    }
     std::free(block);
 }
 

@@ -22,8 +22,11 @@ struct ExprNode {
     virtual double evaluate() const = 0;
 
     // Nodes come from node_allocator and never throw: null when it fails.
+    // Released blocks are kept, by size, for the next nodes of that size
+    // while node_allocator is malloc: a pipe of many calculations allocates
+    // the same few sizes over and over.
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
-    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, std::size_t size) noexcept;
 };
 
 struct NumberNode final : ExprNode {

@@ -4,6 +4,8 @@
 #include "calc/expr/error_report.h"
 #include "calc/expr/number_text.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -11,12 +13,22 @@ char current_token[TOKEN_SIZE];
 
 namespace {
 
+// The value of the plain number's text read_token wrote last, kept with
+// that text: make_operand takes it when current_token still holds it.
+double token_value = 0.0;
+bool token_value_known = false;
+char token_value_text[TOKEN_SIZE];
+
 // Matched in this order against the upper-cased text: two-character
 // comparisons stand before their one-character prefixes.
 struct Token {
-    const char* text;
+    char text[8]; // NUL-padded, so that it is copied whole in one move
     std::size_t length;
-    constexpr Token(const char* t) : text(t), length(std::char_traits<char>::length(t)) {}
+    constexpr Token(const char* t) : text{}, length(std::char_traits<char>::length(t))
+    {
+        for (std::size_t i = 0; i < length; ++i)
+            text[i] = t[i];
+    }
 };
 
 constexpr Token token_list[] = {
@@ -24,6 +36,21 @@ constexpr Token token_list[] = {
     "-", "+", "*", "/", "MOD", "POW", "PX", "PT", "LOG", "LN",
     "PN", "EXP", "ABS", "LFACT", "SIN", "ARCSIN", "COS", "ARCCOS", "TAN", "ARCTAN",
 };
+
+// The entries of token_list beginning with one character, in list order.
+struct TokensStarting {
+    int count = 0;
+    std::uint8_t index[4] = {};
+};
+
+constexpr auto tokens_by_first_char = [] {
+    std::array<TokensStarting, 256> table{};
+    for (std::size_t i = 0; i < std::size(token_list); ++i) {
+        TokensStarting& t = table[static_cast<unsigned char>(token_list[i].text[0])];
+        t.index[t.count++] = static_cast<std::uint8_t>(i);
+    }
+    return table;
+}();
 
 // Whole-string comparison with current_token, first character first.
 bool is_current(const char* text)
@@ -66,14 +93,21 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 void upper_case(char* text)
 {
-    for (; *text; ++text)
-        if (*text >= 'a' && *text <= 'z')
-            *text = static_cast<char>(*text - 'a' + 'A');
+    std::size_t length = std::strlen(text);
+    for (std::size_t i = 0; i < length; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        text[i] = static_cast<char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 'a' - 'A' : 0));
+    }
 }
 
 void store(ExprNode** slot, ExprNode* node) { *slot = node; }
 
 char* parse_level(ExpressionParser& parser, int level, ExprNode** slot, char* position);
+
+// The number token at position (after the white space): its number text in
+// current_token, and the position after it; the position itself with an
+// empty token when no number can be read there.
+char* read_number_token(char* position);
 
 char* parse_primary(ExpressionParser& parser, ExprNode** slot, char* position)
 {
@@ -87,8 +121,18 @@ char* parse_primary(ExpressionParser& parser, ExprNode** slot, char* position)
     return parser.make_operand(slot, position);
 }
 
+// Characters that some prefix operator starts with.
+constexpr auto prefix_first_chars = [] {
+    std::array<bool, 256> first{};
+    for (const OperatorEntry& op : prefix_operators)
+        first[static_cast<unsigned char>(op.text[0])] = true;
+    return first;
+}();
+
 char* parse_prefix(ExpressionParser& parser, ExprNode** slot, char* position)
 {
+    if (!prefix_first_chars[static_cast<unsigned char>(current_token[0])])
+        return parse_primary(parser, slot, position);
     for (const OperatorEntry& op : prefix_operators) {
         if (!is_current(op.text))
             continue;
@@ -105,20 +149,44 @@ char* parse_prefix(ExpressionParser& parser, ExprNode** slot, char* position)
     return parse_primary(parser, slot, position);
 }
 
-const OperatorEntry* find_operator(int level)
+// For each first character, the levels holding an operator that starts
+// with it (bit L for level L): most tokens are no operator of most levels.
+constexpr auto operator_first_chars = [] {
+    std::array<std::uint16_t, 256> levels{};
+    for (int level = 0; level < PREFIX_LEVEL; ++level)
+        for (const OperatorEntry& op : operator_levels[level])
+            if (op.text)
+                levels[static_cast<unsigned char>(op.text[0])] |= static_cast<std::uint16_t>(1u << level);
+    return levels;
+}();
+
+// The binary operator that current_token is, with its level; none when
+// the token is no binary operator.
+const OperatorEntry* binary_operator(int& level)
 {
-    for (const OperatorEntry& op : operator_levels[level])
-        if (op.text && is_current(op.text))
-            return &op;
+    unsigned levels = operator_first_chars[static_cast<unsigned char>(current_token[0])];
+    for (level = 0; levels != 0; ++level, levels >>= 1)
+        if (levels & 1)
+            for (const OperatorEntry& op : operator_levels[level])
+                if (op.text && is_current(op.text))
+                    return &op;
     return nullptr;
 }
 
-char* parse_level(ExpressionParser& parser, int level, ExprNode** slot, char* position)
+// Parses the levels from min_level up into slot. The same as descending
+// one level at a time (each level's left operand from the level above,
+// its chain of operators grouped to the left), done in one climb: after
+// the first operand, every operator of min_level or higher takes as its
+// right operand what the levels above its own give.
+char* parse_level(ExpressionParser& parser, int min_level, ExprNode** slot, char* position)
 {
-    if (level == PREFIX_LEVEL)
-        return parse_prefix(parser, slot, position);
-    position = parse_level(parser, level + 1, slot, position);
-    while (const OperatorEntry* op = find_operator(level)) {
+    position = parse_prefix(parser, slot, position);
+    if (min_level >= PREFIX_LEVEL)
+        return position;
+    int level = 0;
+    while (const OperatorEntry* op = binary_operator(level)) {
+        if (level < min_level)
+            break;
         position = parser.read_token(position);
         ExprNode* right = nullptr;
         position = parse_level(parser, level + 1, &right, position);
@@ -184,11 +252,37 @@ char* ExpressionParser::read_token(char* position)
     while (is_white(*position))
         ++position;
     current_token[0] = '\0';
-    for (const Token& entry : token_list) {
-        if (position[0] == entry.text[0] && std::strncmp(position, entry.text, entry.length) == 0) {
-            std::memcpy(current_token, entry.text, entry.length + 1);
-            return position + entry.length;
+    token_value_known = false;
+    // Only the entries that start with the text's first character, in
+    // list order (none for a digit or a point: numbers skip the walk).
+    const TokensStarting& candidates = tokens_by_first_char[static_cast<unsigned char>(position[0])];
+    for (int i = 0; i < candidates.count; ++i) {
+        const Token& entry = token_list[candidates.index[i]];
+        std::size_t n = 1;
+        while (n < entry.length && position[n] == entry.text[n])
+            ++n;
+        if (n == entry.length) {
+            static_assert(TOKEN_SIZE >= sizeof entry.text);
+            std::memcpy(current_token, entry.text, sizeof entry.text);
+            return position + n;
         }
+    }
+    return read_number_token(position);
+}
+
+namespace {
+
+char* read_number_token(char* position)
+{
+    // A plain decimal's number text is written straight from its digits.
+    std::size_t plain = 0;
+    while (is_digit(position[plain]) || position[plain] == '.')
+        ++plain;
+    if (plain < NUMBER_SCAN_LIMIT && position[plain] != 'E' && position[plain] != 'e' &&
+        plain_number_text(position, plain, current_token, token_value)) {
+        token_value_known = true;
+        std::memcpy(token_value_text, current_token, sizeof token_value_text);
+        return position + plain;
     }
     double value = 0.0;
     int taken = scan_number(position, value);
@@ -198,10 +292,16 @@ char* ExpressionParser::read_token(char* position)
     return position + taken;
 }
 
+} // namespace
+
 char* ExpressionParser::make_operand(ExprNode** slot, char* position)
 {
-    upper_case(current_token);
-    double value = read_number_text(current_token);
+    // A plain number's text has no letter to upper-case, and its value is
+    // known already.
+    bool known = token_value_known && std::strcmp(current_token, token_value_text) == 0;
+    if (!known)
+        upper_case(current_token);
+    double value = known ? token_value : read_number_text(current_token);
     store(slot, make_number_node(value));
     if (!*slot)
         error_hook(NODE_OUT_OF_MEMORY, current_token);

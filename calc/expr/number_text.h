@@ -16,6 +16,14 @@ constexpr std::size_t NUMBER_TEXT_SIZE = 24;
 std::size_t format_number(double value, char* out);
 std::string number_text(double value);
 
+// The number text of a plain decimal (digits with at most one point, no
+// sign or exponent) of at most seven significant digits and six decimals,
+// whose value is 0 or lies from 1e-4 up to 1e7: the text format_number
+// gives for its value, written into out without converting twice, and the
+// value that text reads back as. False for any other text (out then holds
+// nothing of use).
+bool plain_number_text(const char* text, std::size_t length, char* out, double& value);
+
 // The usual decimal reading of text, independent of the locale: leading
 // white space, an optional sign, digits with an optional point and exponent,
 // also "inf"/"nan" in any case. Text that is no number reads as 0; a value

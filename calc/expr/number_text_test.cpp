@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <random>
+#include <string>
+#include <vector>
+
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -51,6 +56,66 @@ TEST(NumberText, FormatsEachCase)
 {
     for (const FormatCase& c : format_cases)
         EXPECT_EQ(number_text(c.value), c.text) << "value " << c.value;
+}
+
+// Six decimals of the exact binary value, trailing zeros stripped.
+std::string exact_fixed(double value)
+{
+    char text[64];
+    auto res = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    std::string shown(text, res.ptr);
+    while (shown.back() == '0')
+        shown.pop_back();
+    if (shown.back() == '.')
+        shown.pop_back();
+    return shown;
+}
+
+TEST(NumberText, FixedFormAgreesWithTheExactConversionNearHalfwayCases)
+{
+    std::mt19937_64 random(23);
+    std::uniform_real_distribution<double> exponent(-4.0, 6.0);
+    std::uniform_int_distribution<long> micros(100, 999999999999L);
+    for (int i = 0; i < 200000; ++i) {
+        double any = std::pow(10.0, exponent(random));
+        // Values a hair off the halfway point between two sixth decimals.
+        double halfway = (static_cast<double>(micros(random)) + 0.5) / 1e6;
+        for (double v : {any, halfway, std::nextafter(halfway, 0.0), std::nextafter(halfway, 1e9)}) {
+            if (v < 1e-4 || v >= 1e6)
+                continue;
+            ASSERT_EQ(number_text(v), exact_fixed(v)) << std::hexfloat << v;
+            ASSERT_EQ(number_text(-v), "-" + exact_fixed(v)) << std::hexfloat << v;
+        }
+    }
+}
+
+TEST(NumberText, PlainNumberTextIsWhatFormattingItsValueGives)
+{
+    std::mt19937_64 random(7);
+    const char pieces[] = "0000123456789.";
+    std::vector<std::string> texts = {"0", "000", "5.", ".5", "007", "1.50", "0.0001", "0.00001", "9999999",
+                                      "10000000", "1234567.1", "0.000100", "123.456789", ".", "1.2.3", ""};
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        int length = 1 + static_cast<int>(random() % 11);
+        for (int k = 0; k < length; ++k)
+            text += pieces[random() % (sizeof pieces - 1)];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        char out[NUMBER_TEXT_SIZE];
+        double value = -1;
+        if (!plain_number_text(text.data(), text.size(), out, value))
+            continue;
+        ASSERT_EQ(std::string(out), number_text(read_number_text(text.c_str()))) << text;
+        ASSERT_EQ(value, read_number_text(out)) << text;
+    }
+    char out[NUMBER_TEXT_SIZE];
+    double value;
+    for (const char* refused : {"0.00001", "12345678", "1.2.3", ".", "", "1e5", "1.2345678", "-1"})
+        EXPECT_FALSE(plain_number_text(refused, std::strlen(refused), out, value)) << refused;
+    for (const char* taken : {"0", "5.", ".5", "007", "9999999", "0.0001"})
+        EXPECT_TRUE(plain_number_text(taken, std::strlen(taken), out, value)) << taken;
 }
 
 TEST(NumberText, LengthReturnedAndWithinBuffer)

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <iosfwd>
 #include <string>
 
 constexpr std::size_t EXPRESSION_TEXT_SIZE = 122;
@@ -30,9 +29,11 @@ int evaluate_command_line(char* text);
 
 // Standard input that is no terminal, with no calculation given: one
 // calculation a line (blanks dropped, empty lines skipped), each answer
-// printed and each report written on standard error. Returns the status of
-// the first calculation that failed, else 0.
-int evaluate_standard_input(std::istream& in);
+// printed and the first report of each line written on standard error; a
+// line with a NUL byte is refused with its number. Each line's status is
+// what the command line gives for the same text. Returns the status of the
+// first line that failed, else 0 (1 when the answers could not be written).
+int evaluate_standard_input(int fd);
 
 // The whole program: returns its exit status (or ends through a report).
 int corbisal_main(int argc, char** argv);

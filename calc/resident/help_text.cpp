@@ -8,21 +8,25 @@
 
 namespace {
 
-constexpr const char* help_lines[] = {
+constexpr const char* help_head[] = {
     "        CORBISAL",
     "",
     "CORBISAL has now been loaded into memory.",
     "",
-    "CORBISAL is a pop-up calculator that can be called up from any program ",
-    "or from DOS. To use it simply type out a calculation, position the",
-    "cursor directly after it and then press @KEY@. The answer will be",
-    "displayed in a box. The calculation must have a space before it and",
-    "there must be no spaces within it. To copy the result into your text",
-    "press the Enter key. To remove the box from the screen press the Esc",
-    "key. Pressing any other key will leave it displayed. ",
+};
+
+// Filled in with the hot keys, then wrapped.
+constexpr const char* help_paragraph =
+    "CORBISAL is a pop-up calculator that can be called up from any program or from the shell. "
+    "To use it simply type out a calculation, position the cursor directly after it and then "
+    "press @KEY@. The answer will be displayed in a box. The calculation must have a space "
+    "before it and there must be no spaces within it. To copy the result into your text press "
+    "the Enter key. To remove the box from the screen press the Esc key. Pressing any other key "
+    "will leave it displayed.";
+
+constexpr const char* help_tail[] = {
     "",
-    "The format for the calculation is the same as for calculations in ",
-    "VENDRICK.",
+    "The format for the calculation is given in the manual page corbisal(1).",
     "",
     "To remove CORBISAL from memory enter:     corbisal /r",
     "To see examples of calculations enter:    corbisal /e",
@@ -30,6 +34,33 @@ constexpr const char* help_lines[] = {
     "corbisal '3+4*5.76-sin(4)'",
     "",
 };
+
+constexpr std::size_t help_width = 72;
+
+// The words of text in lines of at most width characters (a longer word
+// stands alone), each line ending with a newline.
+std::string wrapped(const std::string& text, std::size_t width)
+{
+    std::string out, line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string word = text.substr(start, end - start);
+        start = end + 1;
+        if (word.empty())
+            continue;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty())
+        out += line + "\n";
+    return out;
+}
 
 struct Example {
     const char* calculation;
@@ -64,34 +95,46 @@ bool show(const std::string& text)
 
 } // namespace
 
-std::string help_text(const std::string& hot_key_name)
+std::string help_text(const std::string& hot_keys, const std::string& notes)
 {
     std::string text;
-    for (std::string line : help_lines) {
-        size_t key = line.find("@KEY@");
-        if (key != std::string::npos)
-            line.replace(key, 5, hot_key_name);
-        text += line + "\n";
+    for (const char* line : help_head)
+        text += std::string(line) + "\n";
+    std::string paragraph = help_paragraph;
+    paragraph.replace(paragraph.find("@KEY@"), 5, hot_keys);
+    text += wrapped(paragraph, help_width);
+    for (const char* line : help_tail)
+        text += std::string(line) + "\n";
+    for (std::size_t start = 0; start < notes.size();) {
+        std::size_t end = notes.find('\n', start);
+        if (end == std::string::npos)
+            end = notes.size();
+        text += wrapped(notes.substr(start, end - start), help_width) + "\n";
+        start = end + 1;
     }
     return text;
 }
 
-std::string examples_text(const std::string& hot_key_name)
+std::string examples_text(const std::string& hot_keys)
 {
     std::string text = "\n";
     text += "                 CORBISAL example calculations\n";
     text += "\n";
     text += "   1+1/2-4*5\xDB\n";
-    text += "            ^position cursor here, then press " + hot_key_name + "\n";
+    // A long name of the keys goes on with its parenthesis on a line of its own.
+    std::size_t aside = hot_keys.size() > 30 ? hot_keys.find(" (") : std::string::npos;
+    text += "            ^position cursor here, then press " + hot_keys.substr(0, aside) + "\n";
+    if (aside != std::string::npos)
+        text += "             " + hot_keys.substr(aside + 1) + "\n";
     text += "\n";
     for (const Example& e : examples)
         text += "   " + std::string(e.calculation) + std::string(e.tabs, '\t') + e.comment + "\n";
     text += "\n";
-    text += "   For full details of syntax see documentation for VENDRICK.\n";
+    text += "   For full details of syntax see the manual page corbisal(1).\n";
     text += "   \n";
     text += "\n\n\n";
     return text;
 }
 
-bool show_help(const std::string& hot_key_name) { return show(help_text(hot_key_name)); }
-bool show_examples(const std::string& hot_key_name) { return show(examples_text(hot_key_name)); }
+bool show_help(const std::string& hot_keys, const std::string& notes) { return show(help_text(hot_keys, notes)); }
+bool show_examples(const std::string& hot_keys) { return show(examples_text(hot_keys)); }

@@ -4,10 +4,25 @@
 
 #include <string>
 
-// Reads CORBISAL_HOTKEY (the second hot key, F12 when unset) and asks the
-// terminal how it reports keys: the name of the hot key that works here,
-// "Shift-Ctrl-M" where the terminal tells it from Enter, else the second key.
-std::string hot_key_name_here();
+// How texts name the hot keys when nothing is known of the terminal.
+constexpr const char* hot_keys_everywhere = "F12 (or Shift-Ctrl-M where the terminal tells it from Enter)";
+
+// The hot keys of this terminal, as the help and the examples name them.
+struct HotKeysHere {
+    // "F12 (or Shift-Ctrl-M)" where the terminal tells Shift-Ctrl-M from
+    // Enter, else "F12"; the key CORBISAL_HOTKEY names stands in place of
+    // F12 where it can arrive. Off a terminal, hot_keys_everywhere.
+    std::string phrase;
+    // Paragraphs for the end of the help (code page 437): why the key
+    // CORBISAL_HOTKEY names is not used, and how to shorten the wait of
+    // tmux or screen after Esc; empty for none.
+    std::string notes;
+};
+
+// Reads CORBISAL_HOTKEY, finds the terminal (asking it how it reports keys
+// where that can tell) and chooses the second hot key: the named one where
+// it can arrive, else F12.
+HotKeysHere hot_keys_here();
 
 #include <cstdint>
 

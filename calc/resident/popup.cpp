@@ -8,6 +8,7 @@
 #include "platform/terminal/bios.h"
 #include "platform/terminal/text_display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@ uint8_t box_attribute;
 int box_left, box_right;
 uint16_t screen_save_area[SCREEN_SAVE_CELLS];
 int calculation_length;
+bool calculation_start_known;
 char result_text[RESULT_TEXT_SIZE];
 
 namespace {
@@ -69,19 +71,40 @@ void read_calculation()
 {
     int c = cursor_col - 1;
     box_attribute = static_cast<uint8_t>(display_read_cell(cursor_row, c) >> 8);
-    int length = 0;
-    for (int col = c; col >= 0; --col) {
-        uint8_t ch = static_cast<uint8_t>(display_read_cell(cursor_row, col) & 0xFF);
+    int cols = text_screen.cols > 0 ? text_screen.cols : 80;
+    // Walked from the cursor to the left, and on into the row above where
+    // the terminal wrapped the text into this one.
+    std::string nearest_first;
+    calculation_start_known = true;
+    for (int row = cursor_row, col = c;;) {
+        if (col < 0) {
+            RowStart start = display_row_start(row);
+            if (start == RowStart::continued && row > 0) {
+                --row;
+                col = cols - 1;
+                continue;
+            }
+            // The text reaches the first column: it starts there when the
+            // row begins a line, or when nothing stands at the end of the
+            // row above to run on from.
+            bool blank_above =
+                row > 0 && is_white_space(static_cast<uint8_t>(display_read_cell(row - 1, cols - 1) & 0xFF));
+            if (start == RowStart::continued || (start == RowStart::unknown && !blank_above))
+                calculation_start_known = false;
+            break;
+        }
+        uint8_t ch = static_cast<uint8_t>(display_read_cell(row, col) & 0xFF);
         if (is_white_space(ch) || ch >= 0x80)
             break;
-        ++length;
+        nearest_first += static_cast<char>(ch);
+        --col;
     }
-    calculation_length = length;
+    calculation_length = static_cast<int>(nearest_first.size());
     // The buffer holds the 121 characters nearest the cursor; a longer
     // calculation is refused when it is evaluated.
-    int count = length < static_cast<int>(EXPRESSION_MAX_LENGTH) ? length : static_cast<int>(EXPRESSION_MAX_LENGTH);
+    int count = std::min(calculation_length, static_cast<int>(EXPRESSION_MAX_LENGTH));
     for (int i = 0; i < count; ++i)
-        expression_text[i] = static_cast<char>(display_read_cell(cursor_row, c - count + 1 + i) & 0xFF);
+        expression_text[i] = nearest_first[static_cast<std::size_t>(count - 1 - i)];
     expression_text[count] = '\0';
 }
 
@@ -114,6 +137,12 @@ void draw_result_box()
 int evaluate_and_show()
 {
     box_text(7, expression_text);
+    if (!calculation_start_known) {
+        // Read from where it can be read, it could be another calculation.
+        error_state = 1;
+        send_report(1, "Error: cannot tell where the\ncalculation starts");
+        return 0;
+    }
     if (calculation_length > static_cast<int>(EXPRESSION_MAX_LENGTH)) {
         // Part of it would be a different calculation: refused, as on the command line.
         error_state = 1;

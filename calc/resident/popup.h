@@ -18,8 +18,14 @@ constexpr std::size_t RESULT_TEXT_SIZE = 82;
 extern char result_text[RESULT_TEXT_SIZE];
 // Characters of the calculation before the cursor; above 121 it is refused.
 extern int calculation_length;
+// False when the calculation runs back to the start of a row that may
+// continue text above it (scrolled away, or cut by a change of the screen's
+// size): it is then refused rather than read in part.
+extern bool calculation_start_known;
 
 void pop_up();
+// The calculation before the cursor: back to the last blank, across rows
+// into which the terminal wrapped it, or to the start of a line.
 void read_calculation();
 // The box is W + 1 columns, W = length + 4 but at least 30, from column
 // 39 - W / 2. A box wider than the screen is narrowed to it, one that would

@@ -148,6 +148,92 @@ TEST_F(PopUpTest, ACalculationEndingInTheLastColumnIsReadWhole)
     EXPECT_EQ(cursor_col, 79);
 }
 
+// The sum 1+2+...+n as typed.
+std::string sum_text(int n)
+{
+    std::string text = "1";
+    for (int i = 2; i <= n; ++i)
+        text += "+" + std::to_string(i);
+    return text;
+}
+
+TEST_F(PopUpTest, ACalculationIsReadAcrossTheRowsItWrappedInto)
+{
+    const std::string sum = sum_text(20);   // 50 characters
+    const std::string sum16 = sum_text(16); // 38: fills a row after "$ "
+    ASSERT_EQ(sum16.size(), 38u);
+    struct WrapCase {
+        std::string screen; // on a 40-column screen, after clearing it; the cursor ends after it
+        std::string read;   // the calculation read
+    };
+    const WrapCase cases[] = {
+        // Typed after a prompt, run on into the next row.
+        {"$ " + sum, sum},
+        // The same characters with a line end of their own: the second row
+        // holds a calculation of its own.
+        {"$ " + sum.substr(0, 38) + "\r\n" + sum.substr(38), sum.substr(38)},
+        // Filling the row exactly, the cursor at the start of the next one
+        // (as a shell leaves it, after a blank and a carriage return).
+        {"$ " + sum16 + " \r", sum16},
+        // Over three rows from the left edge.
+        {sum + "+" + sum, sum + "+" + sum},
+        // A blank at the end of the row above ends the calculation there.
+        {std::string(39, 'x') + " " + sum.substr(0, 10), sum.substr(0, 10)},
+    };
+    for (const WrapCase& c : cases) {
+        use_screen(25, 40);
+        screen("\033[H\033[2J" + c.screen);
+        bios_cursor_position(0, cursor_row, cursor_col);
+        read_calculation();
+        EXPECT_EQ(std::string(expression_text), c.read) << c.screen;
+        EXPECT_TRUE(calculation_start_known) << c.screen;
+    }
+    use_screen(25, 40);
+    screen("$ " + sum);
+    EXPECT_EQ(pop_up_with(0x1C0D), "= 210");
+    // 1+1+...+11 of 130 characters over two rows: more than 121 are
+    // refused, never cut to the 121 nearest the cursor.
+    std::string ones;
+    for (int i = 0; i < 64; ++i)
+        ones += "1+";
+    ones += "11";
+    ASSERT_EQ(ones.size(), 130u);
+    use_screen(25, 80);
+    screen("$ " + ones);
+    EXPECT_EQ(pop_up_with(0x1C0D), "");
+    EXPECT_EQ(box_line(8), "Error: the calculation is 1");
+    EXPECT_EQ(row_text(8, box_left + 2, 29), "Error: the calculation is 130");
+}
+
+TEST_F(PopUpTest, ACalculationWhoseStartCannotBeKnownIsRefused)
+{
+    const std::string sum = sum_text(20); // 50 characters: 40 on one row, 12 on the next
+    // The row holding its start scrolled off the top of a three-row screen.
+    use_screen(3, 40);
+    screen("\033[3;1H$ " + sum + "\r\n\r\n");
+    cursor_row = 0;
+    cursor_col = 12;
+    read_calculation();
+    EXPECT_FALSE(calculation_start_known);
+    // After the screen was made narrower, a row that ran on from the row
+    // above no longer tells where its text starts.
+    use_screen(25, 40);
+    screen("$ " + sum);
+    model_resize(*model, 25, 30);
+    bios_cursor_position(0, cursor_row, cursor_col);
+    EXPECT_EQ(pop_up_with(0x1C0D), "");
+    EXPECT_EQ(box_line(8), "Error: cannot tell where th");
+    EXPECT_EQ(read_last_code(), 1);
+    // A row of its own keeps its start, and so does one after a blank.
+    use_screen(25, 40);
+    screen("3+4\r\n5*6");
+    model_resize(*model, 25, 30);
+    bios_cursor_position(0, cursor_row, cursor_col);
+    read_calculation();
+    EXPECT_TRUE(calculation_start_known);
+    EXPECT_STREQ(expression_text, "5*6");
+}
+
 TEST_F(PopUpTest, BoxGeometry)
 {
     struct GeometryCase {

@@ -4,7 +4,7 @@
 
 // Called after the help text has been printed. Points the error reports at
 // the pop-up box (display set, exit_on_report cleared), then makes the
-// program resident, with the hot key Shift-Ctrl-M opening the pop-up. Does
+// program resident, with the hot keys (F12, Shift-Ctrl-M) opening the pop-up. Does
 // not return once the program has gone resident. Returns 1 when a copy is
 // already resident, any other value when installation failed (the caller
 // prints the message for it and ends with status 1).

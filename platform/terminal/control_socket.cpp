@@ -40,10 +40,22 @@ bool private_directory(const std::string& dir, std::string& reason)
     return true;
 }
 
+// Whether a socket named corbisal-PID.sock in dir fits an address.
+bool socket_fits(const std::string& dir)
+{
+    return dir.size() + control_socket_name_room <= control_path_limit;
+}
+
+// TMPDIR, else /tmp; /tmp too when a socket under TMPDIR would not fit an
+// address.
 std::string temporary_directory()
 {
     const char* tmp = std::getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
+    if (!tmp || !*tmp)
+        return "/tmp";
+    // mkdtemp adds "/corbisal-UID-XXXXXX" before the socket's name.
+    std::string folder = std::string(tmp) + "/corbisal-" + std::to_string(getuid()) + "-XXXXXX";
+    return socket_fits(folder) ? tmp : "/tmp";
 }
 
 // True when a socket file has no listener behind it any more.
@@ -90,7 +102,9 @@ std::string control_directory(std::string& reason, bool& created)
 {
     created = false;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime) {
+    // An XDG_RUNTIME_DIR too long to hold the socket's address is passed
+    // over, as one that is not private is.
+    if (runtime && *runtime && socket_fits(runtime)) {
         std::string dir = runtime;
         if (private_directory(dir, reason))
             return dir;

@@ -5,8 +5,9 @@
 #include <string>
 #include <sys/types.h>
 
-// XDG_RUNTIME_DIR when it is a private directory of this user; else a
-// fresh 0700 directory under the temporary directory (TMPDIR, else /tmp)
+// XDG_RUNTIME_DIR when it is a private directory of this user and short
+// enough for a socket's address; else a fresh 0700 directory under the
+// temporary directory (TMPDIR when short enough, else /tmp)
 // named corbisal-UID-XXXXXX, made by this call, so that no one can have
 // taken it before (created is then set: the caller removes it at the end).
 // Clients find it through the socket path they are given. Empty, with a
@@ -20,6 +21,9 @@ void control_remove_stale(const std::string& dir);
 
 // The longest socket path an address holds.
 constexpr size_t control_path_limit = 107;
+// Room a socket's name takes in its directory: "/corbisal-" and a process
+// id of up to ten digits, ".sock".
+constexpr size_t control_socket_name_room = 25;
 
 // A listening socket at path (an old socket file there is replaced); -1 on
 // failure with errno (ENAMETOOLONG when the path does not fit an address).

@@ -93,6 +93,33 @@ TEST(ControlSocket, DirectoryIsPrivateAndFresh)
     unsetenv("TMPDIR");
 }
 
+TEST(ControlSocket, FoldersTooLongForASocketAddressArePassedOver)
+{
+    ScratchDir scratch;
+    // A private folder whose sockets would not fit an address.
+    std::string deep = scratch.path;
+    while (deep.size() < control_path_limit)
+        deep += "/long-folder-name";
+    std::filesystem::create_directories(deep);
+    chmod(deep.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
+    setenv("TMPDIR", deep.c_str(), 1);
+    std::string reason;
+    bool created = false;
+    std::string dir = control_directory(reason, created);
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("TMPDIR");
+    ASSERT_NE(dir, "") << reason;
+    EXPECT_TRUE(created);
+    EXPECT_EQ(dir.rfind("/tmp/corbisal-" + std::to_string(getuid()) + "-", 0), 0u) << dir;
+    std::string socket = dir + "/corbisal-" + std::to_string(getpid()) + ".sock";
+    int fd = control_listen(socket);
+    EXPECT_GE(fd, 0) << socket;
+    close(fd);
+    unlink(socket.c_str());
+    rmdir(dir.c_str());
+}
+
 TEST(ControlSocket, StaleSocketsOfDeadHostsAreRemoved)
 {
     ScratchDir scratch;

@@ -2,6 +2,7 @@
 #include "platform/terminal/hot_key.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -153,4 +154,76 @@ bool is_second_hot_key(const SecondHotKey& key, const ExtendedKey& extended)
     int mods = extended.modifiers & ~key_lock_bits;
     uint32_t upper = static_cast<uint32_t>(std::toupper(static_cast<int>(key.code)));
     return mods == key.modifiers && (extended.code == key.code || extended.code == upper);
+}
+
+namespace {
+
+bool starts_with(const char* text, const char* prefix)
+{
+    return text && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+bool is_set(const char* value) { return value && *value; }
+
+struct KindName {
+    TerminalKind kind;
+    const char* name;
+};
+
+constexpr KindName kind_names[] = {
+    {TerminalKind::tmux, "tmux"},       {TerminalKind::screen, "GNU screen"},
+    {TerminalKind::vte, "a VTE terminal"}, {TerminalKind::kitty, "kitty"},
+    {TerminalKind::xterm, "xterm"},     {TerminalKind::other, "this terminal"},
+};
+
+} // namespace
+
+TerminalFound find_terminal(EnvironmentLookup lookup, bool kitty_answered, bool modify_other_keys_answered)
+{
+    TerminalFound found;
+    found.modify_other_keys = modify_other_keys_answered;
+    const char* term = lookup("TERM");
+    // A multiplexer stands between the keys and the host whatever
+    // terminal it runs in, so it is looked for first.
+    if (is_set(lookup("TMUX")) || starts_with(lookup("TERM_PROGRAM"), "tmux"))
+        found.kind = TerminalKind::tmux;
+    else if (is_set(lookup("STY")) || starts_with(term, "screen"))
+        found.kind = TerminalKind::screen;
+    else if (is_set(lookup("VTE_VERSION")))
+        found.kind = TerminalKind::vte;
+    else if (kitty_answered || is_set(lookup("KITTY_WINDOW_ID")) || starts_with(term, "xterm-kitty"))
+        found.kind = TerminalKind::kitty;
+    else if (is_set(lookup("XTERM_VERSION")) || modify_other_keys_answered)
+        found.kind = TerminalKind::xterm;
+    return found;
+}
+
+const char* terminal_kind_name(TerminalKind kind)
+{
+    for (const KindName& k : kind_names)
+        if (k.kind == kind)
+            return k.name;
+    return "this terminal";
+}
+
+std::string why_hot_key_cannot_arrive(const SecondHotKey& key, const TerminalFound& terminal)
+{
+    if (key.code == 0) // a function key
+        return {};
+    switch (terminal.kind) {
+    case TerminalKind::tmux:
+        return key.modifiers & key_ctrl
+                   ? "tmux drops Ctrl-Alt with a letter or digit"
+                   : "tmux hands Alt with a letter or digit on as another character";
+    case TerminalKind::screen:
+        return "GNU screen hands Alt with a letter or digit on as the outer terminal sends it, often as "
+               "another character";
+    case TerminalKind::xterm:
+        if (!terminal.modify_other_keys)
+            return "xterm sends Alt with a letter or digit as another character when it does not report "
+                   "modified keys (modifyOtherKeys)";
+        return {};
+    default:
+        return {};
+    }
 }

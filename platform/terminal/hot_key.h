@@ -29,3 +29,36 @@ KeyDecode match_second_hot_key(const SecondHotKey& key, const char* bytes, size_
 
 // True for the key's extended forms (modifyOtherKeys, kitty).
 bool is_second_hot_key(const SecondHotKey& key, const ExtendedKey& extended);
+
+// The kinds of terminal that differ in which keys reach a program.
+enum class TerminalKind {
+    tmux,   // inside tmux (TMUX)
+    screen, // inside GNU screen (STY, or TERM screen* outside tmux)
+    vte,    // a VTE terminal: GNOME Terminal, xfce4-terminal, lxterminal, sakura (VTE_VERSION)
+    kitty,  // kitty (KITTY_WINDOW_ID, TERM xterm-kitty) or one that answers its keyboard protocol
+    xterm,  // xterm itself (XTERM_VERSION)
+    other,
+};
+
+struct TerminalFound {
+    TerminalKind kind = TerminalKind::other;
+    bool modify_other_keys = false; // the terminal answered xterm's XTQMODKEYS query
+};
+
+// Reads an environment variable; null when unset.
+using EnvironmentLookup = const char* (*)(const char* name);
+
+// The terminal found from the environment (TMUX, STY, TERM, VTE_VERSION,
+// TERM_PROGRAM, KITTY_WINDOW_ID, XTERM_VERSION), outermost multiplexer
+// first, and from what it answered to the key-reporting queries.
+TerminalFound find_terminal(EnvironmentLookup lookup, bool kitty_answered, bool modify_other_keys_answered);
+
+// "tmux", "GNU screen", "a VTE terminal", ...
+const char* terminal_kind_name(TerminalKind kind);
+
+// Empty when the key reaches the host in that terminal; else why it
+// cannot. Function keys arrive everywhere. Alt with a letter or digit
+// arrives as ESC and the character only where the terminal sends it so:
+// xterm sends it as another character unless modifyOtherKeys reports it
+// (which tmux and screen do not pass on), and tmux drops Ctrl-Alt.
+std::string why_hot_key_cannot_arrive(const SecondHotKey& key, const TerminalFound& terminal);

@@ -100,4 +100,83 @@ TEST(TerminalProbe, RepliesTellWhatTheTerminalReports)
     }
 }
 
+// A fake environment: NAME=value pairs, one a line.
+std::string fake_environment;
+const char* fake_lookup(const char* name)
+{
+    static std::string value;
+    std::string key = std::string("\n") + name + "=";
+    std::string all = "\n" + fake_environment + "\n";
+    size_t at = all.find(key);
+    if (at == std::string::npos)
+        return nullptr;
+    at += key.size();
+    value = all.substr(at, all.find('\n', at) - at);
+    return value.c_str();
+}
+
+TEST(TerminalFound, MultiplexersFirstThenTheTerminal)
+{
+    struct FoundCase {
+        const char* environment;
+        bool kitty, modify_other_keys;
+        TerminalKind kind;
+    };
+    const FoundCase cases[] = {
+        {"TERM=tmux-256color\nTMUX=/tmp/tmux-0/default,1,0\nVTE_VERSION=7006", false, false, TerminalKind::tmux},
+        {"TERM=screen\nTERM_PROGRAM=tmux", false, false, TerminalKind::tmux},
+        {"TERM=screen.xterm-256color\nSTY=123.pts-0.host\nXTERM_VERSION=XTerm(379)", false, false,
+         TerminalKind::screen},
+        {"TERM=screen", false, false, TerminalKind::screen},
+        {"TERM=xterm-256color\nVTE_VERSION=7006", false, false, TerminalKind::vte},
+        {"TERM=xterm-kitty\nKITTY_WINDOW_ID=1", false, false, TerminalKind::kitty},
+        {"TERM=foot", true, false, TerminalKind::kitty},
+        {"TERM=xterm\nXTERM_VERSION=XTerm(379)", false, true, TerminalKind::xterm},
+        {"TERM=xterm\nXTERM_VERSION=XTerm(379)", false, false, TerminalKind::xterm},
+        {"TERM=linux", false, false, TerminalKind::other},
+        {"", false, false, TerminalKind::other},
+    };
+    for (const FoundCase& c : cases) {
+        fake_environment = c.environment;
+        TerminalFound found = find_terminal(fake_lookup, c.kitty, c.modify_other_keys);
+        EXPECT_EQ(found.kind, c.kind) << c.environment;
+        EXPECT_EQ(found.modify_other_keys, c.modify_other_keys) << c.environment;
+    }
+}
+
+TEST(TerminalFound, WhichSecondHotKeysCanArrive)
+{
+    // Each key in each terminal: true when it reaches the host.
+    struct ArrivalCase {
+        const char* key;
+        bool tmux, screen, vte, kitty, xterm_reporting, xterm_plain, other;
+    };
+    const ArrivalCase cases[] = {
+        {"F12", true, true, true, true, true, true, true},
+        {"ctrl+F5", true, true, true, true, true, true, true},
+        {"alt+c", false, false, true, true, true, false, true},
+        {"ctrl+alt+c", false, false, true, true, true, false, true},
+        {"alt+5", false, false, true, true, true, false, true},
+    };
+    for (const ArrivalCase& c : cases) {
+        SecondHotKey key;
+        std::string reason;
+        ASSERT_TRUE(parse_hot_key_name(c.key, key, reason));
+        const std::pair<TerminalFound, bool> terminals[] = {
+            {{TerminalKind::tmux, false}, c.tmux},     {{TerminalKind::screen, false}, c.screen},
+            {{TerminalKind::vte, false}, c.vte},       {{TerminalKind::kitty, false}, c.kitty},
+            {{TerminalKind::xterm, true}, c.xterm_reporting}, {{TerminalKind::xterm, false}, c.xterm_plain},
+            {{TerminalKind::other, false}, c.other},
+        };
+        for (const auto& [terminal, arrives] : terminals) {
+            std::string why = why_hot_key_cannot_arrive(key, terminal);
+            EXPECT_EQ(why.empty(), arrives) << c.key << " in " << terminal_kind_name(terminal.kind) << ": " << why;
+        }
+    }
+    SecondHotKey key;
+    std::string reason;
+    parse_hot_key_name("ctrl+alt+c", key, reason);
+    EXPECT_EQ(why_hot_key_cannot_arrive(key, {TerminalKind::tmux, false}), "tmux drops Ctrl-Alt with a letter or digit");
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +30,18 @@ int on_damage(VTermRect rect, void* user)
 {
     ScreenModel& model = *static_cast<ScreenModel*>(user);
     ++model.changes;
+    // A character written in the first column, with the cursor on it: the
+    // row begins a line, unless the cursor stood past the edge of the row
+    // above, when the terminal wrapped the text on into this row.
+    if (rect.start_col == 0 && rect.end_col <= 2 && rect.end_row == rect.start_row + 1 &&
+        rect.start_row >= 0 && rect.start_row < static_cast<int>(model.row_starts.size())) {
+        VTermPos pos = model_cursor(model);
+        if (pos.row == rect.start_row && pos.col == 0) {
+            model.row_starts[static_cast<size_t>(pos.row)] =
+                model.cursor_past_edge ? RowStart::continued : RowStart::line;
+            model.cursor_past_edge = false;
+        }
+    }
     if (rect.start_col == model.cols - 1 && rect.end_col == model.cols && rect.end_row == rect.start_row + 1) {
         VTermPos pos = model_cursor(model);
         if (pos.row == rect.start_row && pos.col == model.cols - 1) {
@@ -48,16 +61,40 @@ int on_movecursor(VTermPos pos, VTermPos, int, void* user)
     return 1;
 }
 
-int on_moverect(VTermRect, VTermRect, void* user)
+// Rows that move up or down take how they begin along; rows moved within
+// themselves keep theirs.
+int on_moverect(VTermRect dest, VTermRect src, void* user)
 {
-    ++static_cast<ScreenModel*>(user)->changes;
+    ScreenModel& model = *static_cast<ScreenModel*>(user);
+    ++model.changes;
+    int shift = dest.start_row - src.start_row;
+    std::vector<RowStart>& starts = model.row_starts;
+    int rows = static_cast<int>(starts.size());
+    if (shift == 0 || src.start_row < 0 || src.end_row > rows || dest.start_row < 0 || dest.end_row > rows)
+        return 1;
+    bool full_width = src.start_col == 0 && src.end_col == model.cols;
+    std::vector<RowStart> before = starts;
+    // The rows left behind are blanked.
+    for (int row = src.start_row; row < src.end_row; ++row)
+        starts[static_cast<size_t>(row)] = RowStart::line;
+    for (int row = src.start_row; row < src.end_row; ++row)
+        starts[static_cast<size_t>(row + shift)] =
+            full_width ? before[static_cast<size_t>(row)] : RowStart::unknown;
     return 1;
 }
 
 int on_settermprop(VTermProp prop, VTermValue* value, void* user)
 {
+    ScreenModel& model = *static_cast<ScreenModel*>(user);
     if (prop == VTERM_PROP_CURSORVISIBLE)
-        static_cast<ScreenModel*>(user)->cursor_visible = value->boolean;
+        model.cursor_visible = value->boolean;
+    if (prop == VTERM_PROP_ALTSCREEN) {
+        // The screen shown changes: so do its rows' starts; the alternate
+        // screen comes up blank.
+        std::swap(model.row_starts, model.other_row_starts);
+        if (value->boolean)
+            model.row_starts.assign(static_cast<size_t>(model.rows), RowStart::line);
+    }
     return 1;
 }
 
@@ -147,7 +184,9 @@ std::string_view guard_csi(OutputScanner& scanner, const char* bytes, size_t len
     return without_excess(bytes, 0, length, feed.excess, filtered);
 }
 
-ScreenModel::ScreenModel(int rows_, int cols_) : rows(rows_), cols(cols_)
+ScreenModel::ScreenModel(int rows_, int cols_)
+    : rows(rows_), cols(cols_), row_starts(static_cast<size_t>(rows_), RowStart::line),
+      other_row_starts(static_cast<size_t>(rows_), RowStart::line)
 {
     vt = vterm_new(rows, cols);
     vterm_set_utf8(vt, 1);
@@ -241,12 +280,30 @@ void model_resize(ScreenModel& model, int rows, int cols)
 {
     if (rows < 1 || cols < 1 || (rows == model.rows && cols == model.cols))
         return;
+    // The text stays where it was, cut or padded at the new width (nothing
+    // is wrapped anew): a row that continued the one above may now lack
+    // the part that ran on, and with another number of rows the rows may
+    // have moved. Such rows no longer tell where their text starts.
+    bool same_rows = rows == model.rows;
+    for (std::vector<RowStart>* starts : {&model.row_starts, &model.other_row_starts}) {
+        for (RowStart& start : *starts)
+            if (!same_rows || start == RowStart::continued)
+                start = RowStart::unknown;
+        starts->resize(static_cast<size_t>(rows), RowStart::unknown);
+    }
     vterm_set_size(model.vt, rows, cols);
     vterm_screen_flush_damage(model.screen);
     model.rows = rows;
     model.cols = cols;
     model.cursor_past_edge = false;
     ++model.changes;
+}
+
+RowStart model_row_start(const ScreenModel& model, int row)
+{
+    if (row < 0 || row >= static_cast<int>(model.row_starts.size()))
+        return RowStart::line;
+    return model.row_starts[static_cast<size_t>(row)];
 }
 
 VTermPos model_cursor(const ScreenModel& model)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <vterm.h>
 
@@ -14,6 +15,13 @@
 // Drops the parameter bytes that libvterm cannot take (beyond the 15th
 // separator of a control sequence); returns the bytes to parse.
 std::string_view guard_csi(OutputScanner& scanner, const char* bytes, size_t length, std::string& filtered);
+
+// How a row of the screen begins.
+enum class RowStart : uint8_t {
+    line,      // a line of its own: written from its start, or blank
+    continued, // text ran on into it from the row above (the terminal wrapped)
+    unknown,   // the screen changed size since the row was written: its start may lie above
+};
 
 struct ScreenModel {
     VTerm* vt = nullptr;
@@ -26,6 +34,10 @@ struct ScreenModel {
     // there for the next one to wrap: it stands past the right edge.
     bool cursor_past_edge = false;
     bool edge_written = false; // since the cursor last moved
+    // How each row begins, for the screen shown and for the other one
+    // (the alternate screen while the normal one is shown, and back).
+    std::vector<RowStart> row_starts;
+    std::vector<RowStart> other_row_starts;
     uint64_t changes = 0; // counts every change of the cells
     // The one scan of the inner output, and what it follows.
     OutputScanner scanner;
@@ -46,6 +58,9 @@ void model_resize(ScreenModel& model, int rows, int cols);
 VTermPos model_cursor(const ScreenModel& model);
 // The cell at (row, col); rows and columns outside the screen read as blanks.
 VTermScreenCell model_cell(const ScreenModel& model, int row, int col);
+
+// How the row begins; rows outside the screen begin lines.
+RowStart model_row_start(const ScreenModel& model, int row);
 
 // The PC text cell: code page 437 character in the low byte, attribute in
 // the high byte.

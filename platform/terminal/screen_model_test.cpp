@@ -101,6 +101,46 @@ TEST(ScreenModel, TracksKeyReportRequests)
     EXPECT_TRUE(model.inner.keys.reset_seen);
 }
 
+// The starts of rows 0 to 3, one letter a row: l line, c continued, u unknown.
+std::string row_starts(const ScreenModel& model)
+{
+    std::string starts;
+    for (int row = 0; row < 4; ++row)
+        starts += "lcu"[static_cast<int>(model_row_start(model, row))];
+    return starts;
+}
+
+TEST(ScreenModel, RowsTellWhetherTheTerminalWrappedTextIntoThem)
+{
+    struct StartCase {
+        const char* bytes; // on a 4 x 10 screen
+        const char* starts;
+    };
+    const StartCase cases[] = {
+        {"0123456789abc", "lcll"},                      // wrapped once
+        {"0123456789abcdefghijklmn", "lccl"},           // twice
+        {"0123456789\r\nabc", "llll"},                 // a line end of its own
+        {"012345678 abc", "llll"},                      // a blank at the edge: nothing runs on
+        {"0123456789\033[2;1Habc", "llll"},             // placed, not run on
+        {"\033[4;1H0123456789ab", "lllc"},           // at the bottom: scrolled up with its rows
+        {"0123456789ab\033[1;1H\033[L", "llcl"},       // a row inserted above moves them down
+        {"0123456789ab\033[?1049h", "llll"},            // the alternate screen...
+        {"0123456789ab\033[?1049hxyz\033[?1049l", "lcll"}, // ...and back
+    };
+    for (const StartCase& c : cases) {
+        ScreenModel model(4, 10);
+        feed(model, c.bytes);
+        EXPECT_EQ(row_starts(model), c.starts) << c.bytes;
+    }
+    // A change of size leaves rows that ran on without a known start.
+    ScreenModel model(4, 10);
+    feed(model, "0123456789ab\r\nxy");
+    model_resize(model, 4, 8);
+    EXPECT_EQ(row_starts(model), "lull");
+    model_resize(model, 5, 8);
+    EXPECT_EQ(row_starts(model), "uuuu");
+}
+
 TEST(ScreenModel, ResizeKeepsCellsInPlace)
 {
     ScreenModel model(25, 80);

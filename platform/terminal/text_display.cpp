@@ -80,6 +80,11 @@ uint16_t display_read_cell(int row, int col)
     return model_pc_cell(*s.model, static_cast<int>(offset / s.cols), static_cast<int>(offset % s.cols));
 }
 
+RowStart display_row_start(int row)
+{
+    return text_screen.model ? model_row_start(*text_screen.model, row) : RowStart::line;
+}
+
 void display_move(int row, int col)
 {
     text_screen.place_row = row;

@@ -33,6 +33,9 @@ void display_open();
 // Cells are addressed as in text memory: a column before 0 is a cell of the
 // row above. Cells outside the screen read as a blank in attribute 0x07.
 uint16_t display_read_cell(int row, int col);
+// How the row begins: a line of its own, text run on from the row above,
+// or not known (the screen changed size since).
+RowStart display_row_start(int row);
 void display_move(int row, int col);
 void display_puts(const char* text);
 void display_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
