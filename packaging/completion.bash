@@ -71,6 +71,7 @@ _peltrane()
             --kind) _peltrane_suite_add "$prefix" "$value" "bar scatter line" ;;
             --layout) _peltrane_suite_add "$prefix" "$value" "GRC GCR GR GC XY" ;;
             --display) _peltrane_suite_add "$prefix" "$value" "$_peltrane_suite_modes" ;;
+            --input) _peltrane_suite_add "$prefix" "$value" "csv tsv data" ;;
         esac
         return 0
     fi
@@ -83,7 +84,7 @@ _peltrane()
         [[ "$word" == -- ]] && options=0
     done
     if ((options)) && [[ "$cur" == -* ]]; then
-        _peltrane_suite_add "" "$cur" "-o --kind= --layout= --3d --no-3d --display= --help --version --"
+        _peltrane_suite_add "" "$cur" "-o --kind= --layout= --3d --no-3d --display= --input= --help --version --"
         [[ "${COMPREPLY[*]}" == *= ]] && compopt -o nospace 2>/dev/null
         return 0
     fi
@@ -98,7 +99,7 @@ _peltrane()
         esac
     done
     if ((files == 0)); then
-        _peltrane_suite_files "" "$cur" ME me dat
+        _peltrane_suite_files "" "$cur" ME me dat csv CSV tsv TSV
     else
         _peltrane_suite_files "" "$cur" keys
     fi

@@ -11,7 +11,7 @@ cd "$work"
 # shellcheck source=/dev/null
 source "$script"
 mkdir sub
-touch GRAPH.ME sales.me table.dat notes.txt chart.msp chart.png chart.pbm chart.prn save.keys
+touch GRAPH.ME sales.me table.dat sheet.csv notes.txt chart.msp chart.png chart.pbm chart.prn save.keys
 
 # complete LINE: what Tab offers at the end of LINE, sorted, on one line.
 # The line is split as bash splits it (COMP_WORDBREAKS holds "="): a word
@@ -44,22 +44,23 @@ modes="$(sed -n 's/^ *{"\([0-9A-Z]*\)", *DISPLAY_.*/\1/p' "$SOURCE_DIR/platform/
 
 # line | expected offers
 cases=(
-  "peltrane |GRAPH.ME sales.me sub table.dat"
+  "peltrane |GRAPH.ME sales.me sheet.csv sub table.dat"
   "peltrane GRAPH.ME |save.keys sub"
   "peltrane -o |chart.msp chart.pbm chart.png sub"
-  "peltrane -o out.png |GRAPH.ME sales.me sub table.dat"
+  "peltrane -o out.png |GRAPH.ME sales.me sheet.csv sub table.dat"
   "peltrane --k|--kind="
   "peltrane --kind=|bar line scatter"
   "peltrane --kind=s|scatter"
   "peltrane --layout=G|GC GCR GR GRC"
   "peltrane --display=VGA1|VGA11 VGA12 VGA13"
   "peltrane --display=|$modes"
-  "peltrane --kind=bar --display=VGA12 |GRAPH.ME sales.me sub table.dat"
+  "peltrane --kind=bar --display=VGA12 |GRAPH.ME sales.me sheet.csv sub table.dat"
+  "peltrane --input=|csv data tsv"
   "peltrane --3d -- -o|"
   "peltrane -- GRAPH.ME |save.keys sub"
   "peltrane --3|--3d"
   "peltrane --no|--no-3d"
-  "peltrane --|-- --3d --display= --help --kind= --layout= --no-3d --version"
+  "peltrane --|-- --3d --display= --help --input= --kind= --layout= --no-3d --version"
   "corbisal /|/e /r"
   "corbisal --v|--version"
   "corbisal 3+4 |"

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/document/text_encoding.h"
@@ -98,21 +100,65 @@ extern ChartDocument doc;
 // kind not set), releasing what it owns. Used by tests.
 void reset_document();
 
-// The document's operations. Running out of memory in any of them ends the
-// program with its out-of-memory message.
+// The document's operations, used by the readers, the menus and the title
+// editor alike. Running out of memory in any of them ends the program with
+// its out-of-memory message.
 
-// Appends one XY pair. False, with nothing added, when the list is full
-// (INT16_MAX pairs).
-bool add_xy_pair(const XyPair& pair);
-// Appends one floating title. False, with nothing added, when the list is
-// full (INT16_MAX titles).
-bool add_float_title(const FloatTitle& title);
-// Makes room for exactly count floating titles (none: the list released);
-// nfloat_titles is the caller's to set.
-void resize_float_titles(int count);
+// The longest list of floating titles or of XY pairs (their counts are 16-bit).
+constexpr int MAX_LIST_ENTRIES = INT16_MAX;
+// The reader's messages for full lists.
+constexpr const char* TOO_MANY_FLOAT_TITLES = "More than 32767 floating titles (TITLEF)";
+constexpr const char* TOO_MANY_XY_PAIRS = "More than 32767 XY pairs (DATATYPE:XY)";
+
+// Clears what a reading fills: the texts and their kept originals, the
+// floating titles, the table's counts, the layout and kind (not set).
+// Switches and settings stay.
+void clear_for_reading();
+
+// A text a reader stored (drawn, code page 437) at place ("TITLE 0",
+// "COLUMN 3", "ROW 5", ...; see KeptText) from original, the UTF-8 the
+// file held: original is kept for the save when the drawn form would not
+// give it back (a character code page 437 lacks).
+void keep_original_text(std::string place, std::string_view drawn, std::string original);
+
+// Appends a data column titled title (at most TITLE_CHARS characters kept;
+// null: no title).
+// False, with nothing added, when the table holds MAX_COLUMNS columns.
+bool append_column(const char* title);
+// Appends a row of ncols cells: the first count of values (count at most
+// ncols), MISSING_VALUE in the rest; title (null: none) is kept for the
+// first MAX_ROW_TITLES rows only. False, with nothing added, when the table
+// holds MAX_ROWS rows or has no columns.
+bool append_row(const float* values, int count, const char* title);
+
 // Stores at most TITLE_CHARS characters of text in the heap string slot, in
 // storage of the text's own length (slot's old storage reused).
 void set_owned_title(char*& slot, const char* text);
+// Releases the title in slot; the slot then holds none.
+void clear_title(char*& slot);
+
+// Appends one floating title. False, with nothing added, when the list is
+// full (MAX_LIST_ENTRIES titles).
+bool add_float_title(const FloatTitle& title);
+// Removes floating title i; the later ones move down one place.
+void remove_float_title(int i);
+
+// Appends one XY pair. False, with nothing added, when the list is full
+// (MAX_LIST_ENTRIES pairs).
+bool add_xy_pair(const XyPair& pair);
+// Drops every XY pair (the storage is kept for the new ones).
+void clear_xy_pairs();
+// The XY layout with no pairs draws the first two columns: adds the pair
+// of columns 1 and 2 (no third value) when the layout is XY and there is
+// none.
+void give_default_xy_pair();
+// The end of every reading: the default pair given, a layout still not set
+// becomes GRC and a kind still not set the vertical bar chart.
+void settle_layout_and_kind();
+
+// X: rows and columns change places in the layout (in XY, each pair's x and
+// y columns do, its third value kept). Touches nothing else.
+void exchange_rows_and_columns();
 
 // Toggle rule for every switch: 1 for 0, 0 for anything else.
 inline int16_t toggled(int16_t v) { return v == 0 ? 1 : 0; }

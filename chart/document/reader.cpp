@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,7 +12,6 @@
 #include "chart/document/copy_text.h"
 #include "chart/document/document.h"
 #include "chart/document/line_reader.h"
-#include "chart/document/memory.h"
 #include "chart/document/number_scan.h"
 #include "chart/document/text_encoding.h"
 
@@ -21,7 +19,6 @@ namespace {
 
 constexpr int KEYWORD_CHARS = 80;
 constexpr const char* MALLOC_FAILED = "Out of memory (malloc failed)";
-constexpr const char* REALLOC_FAILED = "Out of memory (realloc failed)";
 
 struct Reading {
     bool header = true;                  // no data line yet
@@ -41,9 +38,8 @@ void keep_original(const Reading& r, const char* value, const char* stored, std:
     if (r.drawn == nullptr)
         return;
     const size_t count = std::strlen(stored);
-    std::string original = utf8_characters(r.original, static_cast<size_t>(value - r.drawn), count);
-    if (utf8_of_document_text(std::string_view(stored, count)) != original)
-        doc.kept_texts.push_back(KeptText{std::move(place), std::string(stored, count), std::move(original)});
+    keep_original_text(std::move(place), std::string_view(stored, count),
+                       utf8_characters(r.original, static_cast<size_t>(value - r.drawn), count));
 }
 
 struct Keyword;
@@ -115,12 +111,10 @@ const char* add_titleg(Reading& r, const Keyword&, const char* value)
         keep_original(r, value, doc.titleg, "TITLEG");
         return nullptr;
     }
-    if (doc.table.ncols >= MAX_COLUMNS)
+    if (!append_column(value))
         return TOO_MANY_COLUMNS;
-    char* title = nullptr;
-    set_owned_title(title, value);
-    keep_original(r, value, title, "COLUMN " + std::to_string(doc.table.ncols));
-    doc.table.column_titles[doc.table.ncols++] = title;
+    const int c = doc.table.ncols - 1;
+    keep_original(r, value, doc.table.column_titles[c], "COLUMN " + std::to_string(c));
     return nullptr;
 }
 
@@ -140,7 +134,7 @@ const char* read_float_title(Reading& r, const Keyword&, const char* value)
         return "Syntax error in TITLEF";
     copy_text(t.text, TITLE_CHARS + 1, p);
     keep_original(r, p, t.text, "FLOAT " + std::to_string(doc.nfloat_titles));
-    return add_float_title(t) ? nullptr : REALLOC_FAILED;
+    return add_float_title(t) ? nullptr : TOO_MANY_FLOAT_TITLES;
 }
 
 const char* set_given(Reading& r, const Keyword& k, const char* value)
@@ -173,7 +167,7 @@ const char* set_setting(Reading&, const Keyword& k, const char* value)
 
 const char* append_pair(int16_t xcol, int16_t ycol, float z)
 {
-    return add_xy_pair(XyPair{xcol, ycol, z}) ? nullptr : REALLOC_FAILED;
+    return add_xy_pair(XyPair{xcol, ycol, z}) ? nullptr : TOO_MANY_XY_PAIRS;
 }
 
 // A column number of the file (from 1) as stored (from 0).
@@ -277,14 +271,12 @@ const Keyword* find_keyword(const char* line, const char** value)
 const char* add_row(Reading& r, char* line)
 {
     r.header = false;
-    DataTable& t = doc.table;
+    const DataTable& t = doc.table;
     if (t.nrows >= MAX_ROWS)
         return TOO_MANY_ROWS;
     if (t.ncols <= 0)
         return NO_COLUMN_TITLES;
-    auto* row = static_cast<float*>(allocate(static_cast<size_t>(t.ncols) * sizeof(float)));
-    for (int i = 0; i < t.ncols; ++i)
-        row[i] = MISSING_VALUE;
+    float cells[MAX_COLUMNS];
 
     const char* title = nullptr;
     if (char* colon = std::strchr(line, ':')) {
@@ -293,31 +285,23 @@ const char* add_row(Reading& r, char* line)
     }
 
     char* field = line;
-    for (int i = 0;; ++i) {
+    int count = 0;
+    for (;;) {
         char* comma = std::strchr(field, ',');
         if (comma != nullptr)
             *comma = '\0';
-        if (i >= t.ncols) {
-            std::free(row);
+        if (count >= t.ncols)
             return "Too many values in a row";
-        }
-        scan_float(field, &row[i]);
+        cells[count] = MISSING_VALUE;
+        scan_float(field, &cells[count++]);
         if (comma == nullptr)
             break;
         field = comma + 1;
     }
-
-    if (t.nrows < MAX_ROW_TITLES) {
-        char*& slot = t.row_titles[t.nrows];
-        if (title != nullptr) {
-            set_owned_title(slot, title);
-            keep_original(r, title, slot, "ROW " + std::to_string(t.nrows));
-        } else {
-            std::free(slot);
-            slot = nullptr;
-        }
-    }
-    t.rows[t.nrows++] = row;
+    append_row(cells, count, title);
+    const int row = t.nrows - 1;
+    if (title != nullptr && row < MAX_ROW_TITLES)
+        keep_original(r, title, t.row_titles[row], "ROW " + std::to_string(row));
     return nullptr;
 }
 
@@ -325,12 +309,11 @@ struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
 
-// The whole text of the file, as the file holds it: a UTF-8 byte-order mark
-// at its start is skipped. Notes in doc how the file holds its text (see
-// file_text_is_utf8). A NUL byte is no text: reading stops there (so that
-// an endless file such as /dev/zero ends too), false with the line it stands
-// on in nul_line.
-bool read_file_text(FILE* file, std::string& text, int& nul_line)
+}  // namespace
+
+// Reading stops at a NUL byte, so that an endless file such as /dev/zero
+// ends too; its line is counted in line feeds, as the readers count lines.
+bool read_document_text(FILE* file, std::string& text, int& nul_line)
 {
     text.clear();
     char buffer[65536];
@@ -350,33 +333,19 @@ bool read_file_text(FILE* file, std::string& text, int& nul_line)
     return true;
 }
 
-void reset_for_reading()
-{
-    doc.title[0][0] = doc.title[1][0] = '\0';
-    doc.titlec[0] = doc.titlev[0] = doc.titleg[0] = '\0';
-    doc.nfloat_titles = 0;
-    doc.kept_texts.clear();
-    doc.table.nrows = 0;
-    doc.table.ncols = 0;
-    doc.layout = LAYOUT_NOT_SET;
-    doc.chart_kind = KIND_NOT_SET;
-}
-
-}  // namespace
-
 const char* parse_data_file(FILE* file, GivenValues& given, int* error_line)
 {
     int unused_line = 0;
     int& stopped_at = error_line ? *error_line : unused_line;
     stopped_at = 0;
     CLocaleScope c_locale;
-    reset_for_reading();
+    clear_for_reading();
     Reading r;
     r.given = GivenValues{MISSING_VALUE, MISSING_VALUE, MISSING_VALUE,
                           MISSING_VALUE, MISSING_VALUE, MISSING_VALUE};
 
     std::string text;
-    if (!read_file_text(file, text, stopped_at))
+    if (!read_document_text(file, text, stopped_at))
         return NUL_IN_FILE;
     std::unique_ptr<FILE, FileCloser> lines(
         text.empty() ? nullptr : fmemopen(text.data(), text.size(), "r"));
@@ -400,13 +369,7 @@ const char* parse_data_file(FILE* file, GivenValues& given, int* error_line)
     }
     stopped_at = line.lines_read;   // what goes wrong now is at the end of the file
 
-    if (doc.layout == LAYOUT_XY && doc.npairs == 0)
-        if (const char* message = append_pair(0, 1, -1.0f))
-            return message;
-    if (doc.layout == LAYOUT_NOT_SET)
-        doc.layout = LAYOUT_GRC;
-    if (doc.chart_kind == KIND_NOT_SET)
-        doc.chart_kind = KIND_BAR;
+    settle_layout_and_kind();
     given = r.given;
     stopped_at = 0;
     return nullptr;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // The ranges and increments the file gave (MINX, MAXX, MINY, MAXY, XINC,
 // YINC); MISSING_VALUE for each one it did not give.
@@ -16,6 +17,14 @@ struct GivenValues {
 // error_line, when given, receives the line of the file where the error
 // stood (0 when the file was read).
 const char* parse_data_file(FILE* file, GivenValues& given, int* error_line = nullptr);
+
+// The whole text of a file as the file holds it, for every reader of
+// documents (data files and tables alike): a UTF-8 byte-order mark at its
+// start is skipped, and doc notes how the file holds its text (UTF-8 or code
+// page 437, decided for the file as a whole by file_text_is_utf8; the mark),
+// so that a save writes it back the same way. A NUL byte is no text: false,
+// with text read up to it and the line it stands on in nul_line.
+bool read_document_text(FILE* file, std::string& text, int& nul_line);
 
 // The reader's messages for the limits of the table.
 constexpr const char* TOO_MANY_COLUMNS = "More than 100 columns";

@@ -449,6 +449,27 @@ TEST(Reader, TableLimits)
     EXPECT_EQ(parse_text(rows + "2000\n"), TOO_MANY_ROWS);
 }
 
+// The lists of floating titles and XY pairs hold 32767 entries; one more is
+// refused with that limit, not as a memory failure.
+TEST(Reader, ListLimits)
+{
+    const struct {
+        const char* line;
+        const char* message;
+        int16_t ChartDocument::*count;
+    } lists[] = {
+        {"TITLEF:1,2,0,x\n", TOO_MANY_FLOAT_TITLES, &ChartDocument::nfloat_titles},
+        {"DATATYPE:XY1,2\n", TOO_MANY_XY_PAIRS, &ChartDocument::npairs},
+    };
+    for (const auto& list : lists) {
+        std::string full;
+        for (int i = 0; i < MAX_LIST_ENTRIES; ++i) full += list.line;
+        EXPECT_EQ(parse_text(full), "");
+        EXPECT_EQ(doc.*list.count, MAX_LIST_ENTRIES);
+        EXPECT_EQ(parse_text(full + list.line), list.message);
+    }
+}
+
 // The line an error stands on, counted in physical lines of the file, blank
 // lines and continuations included.
 TEST(Reader, ErrorLine)
@@ -520,7 +541,7 @@ TEST(Reader, BinaryFiles)
                                  "3 TITLEs", "TITLEV in the wrong place!", "2 TITLEVs", "TITLEC in the wrong place!",
                                  "2 TITLECs", "Syntax error in TITLEF", "TITLEG in the wrong place!",
                                  "Too many values in a row", NO_COLUMN_TITLES,
-                                 "Out of memory (realloc failed)", TOO_MANY_COLUMNS, TOO_MANY_ROWS, NUL_IN_FILE};
+                                 TOO_MANY_FLOAT_TITLES, TOO_MANY_XY_PAIRS, TOO_MANY_COLUMNS, TOO_MANY_ROWS, NUL_IN_FILE};
     std::mt19937 random(12345);
     for (int round = 0; round < 200; ++round) {
         std::string text(random() % 3000, '\0');

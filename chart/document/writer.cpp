@@ -41,21 +41,6 @@ void append(std::string& text, const char* format, ...)
 
 const char* on_off(int16_t v) { return v != 0 ? "ON" : "OFF"; }
 
-// The texts of one save as the file holds them: for a UTF-8 file each
-// title as UTF-8, its own characters given back where it is as it was read;
-// for a code page 437 file the bytes themselves (see encode_text).
-class TitleText {
-public:
-    TitleText() : kept_(doc.kept_texts) {}
-    std::string operator()(const char* title, const std::string& place)
-    {
-        return doc.utf8_text ? kept_.utf8_of(title, place) : std::string(title);
-    }
-
-private:
-    KeptTextLookup kept_;
-};
-
 // A float as the file holds it (see format_value).
 struct Value {
     char text[VALUE_TEXT_SIZE];
@@ -93,11 +78,13 @@ bool append_row(std::string& text, int r, TitleText& file_form)
     return fits;
 }
 
+}  // namespace
+
 // The text of a code page 437 file goes out as its bytes, unless those
 // bytes would be read back as UTF-8 (an edit may make them so): such a file
 // would change, so it is written as UTF-8 instead. A UTF-8 file's titles are
 // UTF-8 already (TitleText). Then the byte-order mark the file began with.
-void encode_text(std::string& text)
+void encode_document_text(std::string& text)
 {
     if (!doc.utf8_text && !is_ascii(text) && file_text_is_utf8(text, doc.byte_order_mark))
         text = utf8_of_document_text(text);
@@ -105,7 +92,10 @@ void encode_text(std::string& text)
         text.insert(0, "\xEF\xBB\xBF");
 }
 
-}  // namespace
+std::string TitleText::operator()(const char* title, const std::string& place)
+{
+    return doc.utf8_text ? kept_.utf8_of(title, place) : std::string(title);
+}
 
 bool format_data_file(std::string& text)
 {
@@ -160,7 +150,7 @@ bool format_data_file(std::string& text)
            on_off(doc.maintitle), on_off(doc.mainxtitle), on_off(doc.xtitles), on_off(doc.ytitle),
            on_off(doc.floattitles));
     append(text, "THREED:%s\n", on_off(doc.threed));
-    encode_text(text);
+    encode_document_text(text);
     return true;
 }
 

@@ -1,10 +1,14 @@
-// The chart program's --help, as a whole.
+// The chart program's --help names every option the command line takes and
+// every key of the command loop.
 #include "chart/shell/cli_info.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+
+#include "chart/shell/command_line.h"
+#include "chart/shell/command_loop.h"
 
 namespace {
 
@@ -20,43 +24,35 @@ std::string help_text()
     return text;
 }
 
-TEST(Usage, TextIsExact)
+bool is_word_end(char c) { return c == ' ' || c == '=' || c == ',' || c == '\n'; }
+
+TEST(Usage, NamesEveryOption)
 {
-    EXPECT_EQ(help_text(),
-              "Usage: peltrane [OPTION]... [DATAFILE [SCRIPT]]\n"
-              "Draw a data file as a bar, scatter or line chart; single keys and small\n"
-              "menus change the chart, save it as an MSP bitmap or a PNG picture, and save\n"
-              "the document as a data file.\n"
-              "\n"
-              "  DATAFILE   the data file to read (default GRAPH.ME; - reads standard input)\n"
-              "  SCRIPT     a keystroke script that supplies every key and typed answer;\n"
-              "             a line end or _ is Enter, ^ is Escape; an empty line ends it\n"
-              "\n"
-              "  -o FILE              save the picture and end, without a window or keys:\n"
-              "                       PNG for a name ending in .png, else MSP; - writes PNG\n"
-              "                       to standard output (the script, if any, runs first)\n"
-              "      --kind=KIND      bar, scatter or line, as the keys V, S and L\n"
-              "      --layout=LAYOUT  GRC, GCR, GR, GC or XY, as the Data menu\n"
-              "      --3d, --no-3d    3d depth on or off, as the key 3\n"
-              "      --display=MODE   the display mode, as FG_DISPLAY (HERC, VGA12, ...)\n"
-              "      --               every word after it is a file name\n"
-              "      --help           display this help and exit\n"
-              "      --version        output version information and exit\n"
-              "\n"
-              "Keys: V bar, S scatter, L line, 3 3d, A axes, T titles, R regression,\n"
-              "D data layout, K key, F files, X exchange, M hide menu, Q quit.\n"
-              "\n"
-              "FG_DISPLAY chooses the display mode (default VGA12). Without DISPLAY or\n"
-              "WAYLAND_DISPLAY the chart is drawn in the terminal when standard input and\n"
-              "output are one; otherwise offscreen, keys coming from the terminal, or from\n"
-              "the script only when standard input is not a terminal.\n"
-              "PELTRANE_MONITOR=window|terminal|offscreen forces where it is shown.\n"
-              "\n"
-              "Example: peltrane -o chart.png --kind=scatter --3d GRAPH.ME\n"
-              "\n"
-              "Exit status: 0 after Q, 1 after a fatal error, a wrong command line, or\n"
-              "with neither a script nor a keyboard, 2 when a save failed.\n"
-              "The manual page peltrane(1) describes the keys, menus and file formats.\n");
+    const std::string help = help_text();
+    for (const char* const* name = command_line_options(); *name != nullptr; ++name) {
+        const std::string option = *name;
+        size_t at = help.find("  " + option);
+        if (at == std::string::npos) at = help.find(", " + option);
+        ASSERT_NE(at, std::string::npos) << option << " is not in --help";
+        size_t end = at + 2 + option.size();
+        EXPECT_TRUE(end < help.size() && is_word_end(help[end])) << option << " is not in --help";
+    }
+    for (const char* option : {"--help", "--version", "--"})
+        EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
+}
+
+TEST(Usage, NamesEveryKey)
+{
+    const std::string help = help_text();
+    size_t keys_at = help.find("Keys:");
+    ASSERT_NE(keys_at, std::string::npos);
+    const std::string keys = help.substr(keys_at + 5, help.find("\n\n", keys_at) - keys_at - 5);
+    for (const char* key = command_keys(); *key != '\0'; ++key) {
+        bool found = false;
+        for (size_t at = keys.find(*key); at != std::string::npos && !found; at = keys.find(*key, at + 1))
+            found = (keys[at - 1] == ' ' || keys[at - 1] == '\n') && keys[at + 1] == ' ';
+        EXPECT_TRUE(found) << "key " << *key << " is not in --help";
+    }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 
+#include "chart/document/csv_reader.h"
 #include "chart/document/document.h"
 #include "platform/cli/visible_text.h"
 #include "platform/graphics/graphics.h"
@@ -70,6 +72,17 @@ const char* take_layout(const char* value, CommandLine& line)
     return nullptr;
 }
 
+const Named inputs[] = {{"data", FORMAT_DATA_FILE}, {"csv", FORMAT_CSV}, {"tsv", FORMAT_TSV}};
+
+const char* take_input(const char* value, CommandLine& line)
+{
+    int16_t format = 0;
+    if (!find_named(inputs, value, format))
+        return refuse("peltrane: --input=%s: the input is csv, tsv or data\n", value);
+    line.input = format;
+    return nullptr;
+}
+
 const char* take_display(const char* value, CommandLine& line)
 {
     if (!find_display_mode(value))
@@ -90,6 +103,7 @@ const ValueOption value_options[] = {
     {"--kind", take_kind},
     {"--layout", take_layout},
     {"--display", take_display},
+    {"--input", take_input},
 };
 
 struct FlagOption {
@@ -112,6 +126,18 @@ const char* glued_value(const ValueOption& option, const char* word, bool& separ
 }
 
 }  // namespace
+
+const char* const* command_line_options()
+{
+    constexpr size_t count = std::size(value_options) + std::size(flag_options);
+    static const char* names[count + 1] = {};
+    if (names[0] == nullptr) {
+        size_t n = 0;
+        for (const ValueOption& o : value_options) names[n++] = o.name;
+        for (const FlagOption& f : flag_options) names[n++] = f.name;
+    }
+    return names;
+}
 
 const char* parse_command_line(int argc, const char* const* argv, CommandLine& line)
 {

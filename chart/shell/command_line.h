@@ -13,6 +13,7 @@ struct CommandLine {
     int16_t layout = -1;                  // --layout: a DataLayout; -1 as the file says
     int16_t threed = -1;                  // --3d 1, --no-3d 0; -1 as the file says
     const char* display = nullptr;        // --display: a FG_DISPLAY name
+    int input = -1;                       // --input: a TableFormat; -1 from the file's name
 };
 
 // Reads the words after the program name. The first word that is not an
@@ -21,3 +22,7 @@ struct CommandLine {
 // lone "-" is a word. Returns null when the line was read, else the message
 // for standard error (one line, with its newline) and line is not to be used.
 const char* parse_command_line(int argc, const char* const* argv, CommandLine& line);
+
+// The name of every option the parser takes ("-o", "--kind", ...), in the
+// order of its tables, then a null.
+const char* const* command_line_options();

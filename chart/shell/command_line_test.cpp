@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/document/csv_reader.h"
 #include "chart/document/document.h"
 
 namespace {
@@ -50,16 +51,18 @@ TEST(CommandLine, WordsAreTheDataFileAndTheScript)
 TEST(CommandLine, OptionsSetTheChart)
 {
     Parsed p = parse({"-o", "out.png", "--kind=scatter", "--layout=gc", "--3d",
-                      "--display=herc", "a.me"});
+                      "--display=herc", "--input=CSV", "a.me"});
     ASSERT_EQ(p.message, nullptr);
+    EXPECT_EQ(p.line.input, FORMAT_CSV);
     EXPECT_STREQ(p.line.output, "out.png");
     EXPECT_EQ(p.line.kind, KIND_SCATTER);
     EXPECT_EQ(p.line.layout, LAYOUT_GC);
     EXPECT_EQ(p.line.threed, 1);
     EXPECT_STREQ(p.line.display, "herc");
 
-    p = parse({"-o-", "--kind", "line", "--layout", "XY", "--3d", "--no-3d", "a.me"});
+    p = parse({"-o-", "--kind", "line", "--layout", "XY", "--3d", "--no-3d", "--input", "data", "a.me"});
     ASSERT_EQ(p.message, nullptr);
+    EXPECT_EQ(p.line.input, FORMAT_DATA_FILE);
     EXPECT_STREQ(p.line.output, "-");
     EXPECT_EQ(p.line.kind, KIND_LINE);
     EXPECT_EQ(p.line.layout, LAYOUT_XY);
@@ -71,6 +74,7 @@ TEST(CommandLine, OptionsSetTheChart)
     EXPECT_EQ(p.line.layout, -1);
     EXPECT_EQ(p.line.threed, -1);
     EXPECT_EQ(p.line.display, nullptr);
+    EXPECT_EQ(p.line.input, -1);
 }
 
 TEST(CommandLine, WrongWordsAreRefusedWithTheWholeMessage)
@@ -87,6 +91,7 @@ TEST(CommandLine, WrongWordsAreRefusedWithTheWholeMessage)
         {{"-o", ""}, "peltrane: -o: the file name is empty\n"},
         {{"--kind=pie"}, "peltrane: --kind=pie: the chart kind is bar, scatter or line\n"},
         {{"--layout=RC"}, "peltrane: --layout=RC: the layout is GRC, GCR, GR, GC or XY\n"},
+        {{"--input=xls"}, "peltrane: --input=xls: the input is csv, tsv or data\n"},
         {{"--display=VGA99"},
          "peltrane: --display=VGA99: not a display mode (see FG_DISPLAY in peltrane(1))\n"},
     };

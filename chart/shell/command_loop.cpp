@@ -1,8 +1,6 @@
 // The command loop: one key, one command, until Quit.
 #include "chart/shell/command_loop.h"
 
-#include <utility>
-
 #include "chart/document/document.h"
 #include "chart/render/series.h"
 #include "chart/screen/keys.h"
@@ -19,15 +17,6 @@ const char main_menu_text[] =
     "Quit";
 
 namespace {
-
-// The layout that X turns each layout into.
-const int16_t exchanged_layout[] = {
-    LAYOUT_GCR,  // GRC
-    LAYOUT_GRC,  // GCR
-    LAYOUT_GC,   // GR
-    LAYOUT_GR,   // GC
-    LAYOUT_XY,   // XY: the pairs change instead
-};
 
 void bar_chart() { doc.chart_kind = KIND_BAR; show_chart(); }
 void scatter_chart() { doc.chart_kind = KIND_SCATTER; show_chart(); }
@@ -80,14 +69,16 @@ const Command* find_command(int key)
 
 }  // namespace
 
-void exchange_rows_and_columns()
+const char* command_keys()
 {
-    if (doc.layout < LAYOUT_GRC || doc.layout > LAYOUT_XY)
-        return;
-    doc.layout = exchanged_layout[doc.layout];
-    if (doc.layout == LAYOUT_XY)
-        for (int i = 0; i < doc.npairs; ++i)
-            std::swap(doc.xy_pairs[i].xcol, doc.xy_pairs[i].ycol);
+    static char keys[sizeof commands / sizeof commands[0] + 2] = {};
+    if (keys[0] == '\0') {
+        size_t n = 0;
+        for (const Command& c : commands)
+            keys[n++] = c.key;
+        keys[n] = 'Q';
+    }
+    return keys;
 }
 
 void command_loop()

@@ -6,6 +6,5 @@ extern const char main_menu_text[];
 
 // Takes keys and runs their commands until Q.
 void command_loop();
-// X: rows and columns change places in the layout (in XY, each pair's x and
-// y columns do). Touches nothing else.
-void exchange_rows_and_columns();
+// The key of every command, Q included, in the order of the command table.
+const char* command_keys();

@@ -67,6 +67,11 @@ void start_display()
     plot_box = compute_plot_box(display_box, aspect);
     clip_box = grow_by_cell(plot_box, char_box);
 
+    set_up_menu_windows();
+}
+
+void set_up_menu_windows()
+{
     for (const MenuWindow& m : menu_windows)
         set_window_geometry(*m.window, m.col, m.row, m.width, m.height, *m.text);
 }

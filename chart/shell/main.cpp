@@ -1,5 +1,6 @@
 // Entry point of the chart program:
-// peltrane [-o FILE] [--kind=K] [--layout=L] [--3d | --no-3d] [--display=MODE] [DATAFILE [SCRIPT]].
+// peltrane [-o FILE] [--kind=K] [--layout=L] [--3d | --no-3d] [--display=MODE]
+// [--input=csv|tsv|data] [DATAFILE [SCRIPT]].
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -59,8 +60,7 @@ void apply_chart_options()
 {
     if (line.layout >= 0) {
         doc.layout = line.layout;
-        if (doc.layout == LAYOUT_XY && doc.npairs == 0)
-            add_xy_pair(XyPair{0, 1, -1.0f});   // columns 1 and 2, as a file with no DATATYPE
+        give_default_xy_pair();
         build_series();
         show_chart();
     }
@@ -127,7 +127,9 @@ int main(int argc, char** argv)
     refuse_output_over_input();
 
     start_display();
-    load_chart(data, data == stdin ? "(standard input)" : line.data_file);
+    const TableFormat format =
+        line.input >= 0 ? static_cast<TableFormat>(line.input) : format_of_name(line.data_file);
+    load_chart(data, data == stdin ? "(standard input)" : line.data_file, format);
     if (data != stdin)
         std::fclose(data);
     apply_chart_options();

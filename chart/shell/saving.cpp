@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "chart/document/csv_writer.h"
 #include "chart/document/writer.h"
 #include "chart/export/save_msp.h"
 #include "chart/export/save_png.h"
@@ -68,7 +69,9 @@ bool save_document(const char* name)
     errno = 0;
     if (same_file(file_id_of_name(name), script))
         return report(false, name, "it is the keystroke script in use");
-    if (!report(write_data_file(name) != 0, name, "the document could not be written")) return false;
+    const TableFormat format = format_of_name(name);
+    const int written = format == FORMAT_DATA_FILE ? write_data_file(name) : write_table_file(name, format);
+    if (!report(written != 0, name, "the document could not be written")) return false;
     documents.push_back(file_id_of_name(name));
     return true;
 }

@@ -17,5 +17,6 @@ const char* picture_save_refused(const char* name);
 // case), else as an MSP file; "-" with to_stdout: PNG on standard output.
 // True when it was written.
 bool save_picture(const char* name, bool to_stdout = false);
-// The document as a data file. True when it was written.
+// The document as a data file, or for a name ending in .csv or .tsv (any
+// case) its table as CSV or TSV. True when it was written.
 bool save_document(const char* name);

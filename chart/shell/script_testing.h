@@ -13,6 +13,7 @@
 #include "chart/document/document_testing.h"
 #include "chart/screen/keys.h"
 #include "chart/screen/window.h"
+#include "chart/shell/display.h"
 #include "chart/shell/menu_windows.h"
 #include "chart/shell/menus.h"
 #include "chart/shell/title_editor.h"
@@ -44,18 +45,7 @@ protected:
         registered = true;
         setenv("FG_DISPLAY", "VGA12", 1);
         ASSERT_TRUE(graphics_init());
-        struct Place { ScreenWindow* w; int col, row, width, height; const char* text; };
-        const Place places[] = {
-            {&main_menu_window, 10, 0, 60, 6, "main"},
-            {&data_window, 29, 10, 23, 6, data_menu_text},
-            {&titles_window, 15, 8, 51, 6, titles_menu_text},
-            {&key_menu_window, 22, 7, 38, 5, key_menu_text},
-            {&edit_titles_window, 17, 8, 46, 7, edit_titles_menu_text},
-            {&axes_window, 19, 7, 42, 7, axes_menu_text},
-            {&regression_window, 21, 8, 40, 5, regression_menu_text},
-            {&files_window, 18, 10, 44, 5, files_menu_text},
-        };
-        for (const Place& p : places) set_window_geometry(*p.w, p.col, p.row, p.width, p.height, p.text);
+        set_up_menu_windows();
 
         reset_document();
         doc.layout = LAYOUT_GRC;

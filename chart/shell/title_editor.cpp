@@ -73,8 +73,7 @@ void walk_titles(const char* prompt, char** titles, int count, bool keep_empty)
         load_default(answer, titles[i]);
         if (!prompt_input(prompt, answer, TEXT_PROMPT_LENGTH, title_takes)) return;
         if (answer[0] == '\0' && !keep_empty) {
-            std::free(titles[i]);
-            titles[i] = nullptr;
+            clear_title(titles[i]);
             continue;
         }
         set_owned_title(titles[i], answer);
@@ -92,15 +91,6 @@ void walk_column_titles()
 void walk_row_titles()
 {
     walk_titles("Enter next row title (ESC to break out):", doc.table.row_titles, doc.table.nrows, false);
-}
-
-void remove_float_title(int i)
-{
-    int after = doc.nfloat_titles - i - 1;
-    std::memmove(&doc.float_titles[i], &doc.float_titles[i + 1],
-                 static_cast<size_t>(after) * sizeof(FloatTitle));
-    --doc.nfloat_titles;
-    resize_float_titles(doc.nfloat_titles);
 }
 
 // Existing floating titles first (emptied ones are removed, Escape skips the
@@ -126,16 +116,14 @@ void walk_float_titles()
         if (!prompt_input("Enter new TITLEF:", answer, TEXT_PROMPT_LENGTH, float_title_takes) ||
             answer[0] == '\0')
             return;
-        if (doc.nfloat_titles == INT16_MAX) {
+        if (doc.nfloat_titles >= MAX_LIST_ENTRIES) {
             bad_value_message();
             return;
         }
-        resize_float_titles(doc.nfloat_titles + 1);
-        FloatTitle& title = doc.float_titles[doc.nfloat_titles];
-        title = FloatTitle{};
+        FloatTitle title{};
         store_text(title.text, TITLE_CHARS, answer);
         edit_float_position(title, true);
-        ++doc.nfloat_titles;
+        add_float_title(title);
     }
 }
 

@@ -10,7 +10,7 @@
 // pair can be valid, so there the first empty answer ends the entry.
 void enter_xy_pairs()
 {
-    doc.npairs = 0;
+    clear_xy_pairs();
     char prompt[128];
     std::snprintf(prompt, sizeof prompt,
                   "There are %d data columns\nEnter numbers for next x,y[,z]", doc.table.ncols);
