@@ -48,8 +48,9 @@ const Tree platform_tree = {"platform",
                              {"dos", {}},
                              {"files", {}},
                              {"tty", {}},
+                             {"png", {}},
                              {"graphics", {"dos"}},
-                             {"monitor", {"graphics", "dos", "tty"}},
+                             {"monitor", {"graphics", "dos", "tty", "png"}},
                              {"terminal", {"dos", "tty"}}},
                             {}};
 

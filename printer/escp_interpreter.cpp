@@ -12,6 +12,7 @@ struct Head {
     PinSet pins;
     int64_t x = 0, y = 0;
     int64_t line_spacing = ESCP_Y_PER_INCH / 6;
+    int64_t set_spacing = ESCP_Y_PER_INCH / 6;  // the last ESC A, which ESC 2 puts into force
 };
 
 int64_t fine_feed(const Head& h) { return h.pins == PinSet::NINE ? 1080 / 216 : 1080 / 180; }
@@ -59,9 +60,9 @@ const SpacingCommand spacing_commands[] = {
     {'@', 0, [](Head& h, uint8_t) { h = Head{h.pins, 0, h.y}; }},
     {'0', 0, [](Head& h, uint8_t) { h.line_spacing = ESCP_Y_PER_INCH / 8; }},
     {'1', 0, [](Head& h, uint8_t) { h.line_spacing = 7 * ESCP_Y_PER_INCH / 72; }},
-    {'2', 0, [](Head& h, uint8_t) { h.line_spacing = ESCP_Y_PER_INCH / 6; }},
+    {'2', 0, [](Head& h, uint8_t) { h.line_spacing = h.set_spacing; }},
     {'3', 1, [](Head& h, uint8_t n) { h.line_spacing = n * fine_feed(h); }},
-    {'A', 1, [](Head& h, uint8_t n) { h.line_spacing = n * coarse_feed(h); }},
+    {'A', 1, [](Head& h, uint8_t n) { h.line_spacing = h.set_spacing = n * coarse_feed(h); }},
     {'J', 1, [](Head& h, uint8_t n) { h.y += n * fine_feed(h); }},
     {'O', 0, [](Head&, uint8_t) {}},
     {'N', 1, [](Head&, uint8_t) {}},

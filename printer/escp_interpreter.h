@@ -3,7 +3,10 @@
 // knows the commands of bit-image streams: ESC @, ESC 0/1/2/3/A/J (line
 // spacing and paper feed), ESC O and ESC N (perforation skip, no effect
 // here), ESC * and ESC K/L/Y/Z (graphics), CR, LF, FF; other characters move
-// the head one character (1/10 inch) to the right without drawing.
+// the head one character (1/10 inch) to the right without drawing. ESC 2 is
+// taken as the printers that TASSELIN's /I is for take it: it puts into
+// force the spacing the last ESC A set (1/6 inch when none did); ESC A
+// takes effect at once as well.
 #pragma once
 
 #include <cstddef>

@@ -8,6 +8,7 @@ struct MspState : PictureSource::State {
 };
 
 bool is_version2(const MspHeader& h) { return h.key1 == MSP2_KEY1 && h.key2 == MSP2_KEY2; }
+bool is_version1(const MspHeader& h) { return h.key1 == MSP_KEY1 && h.key2 == MSP_KEY2; }
 
 bool any_file(const uint8_t*, size_t) { return true; }
 
@@ -20,6 +21,11 @@ bool read_header(PictureSource& source)
     source.width = state->header.width;
     source.height = state->header.height;
     source.row_bytes = msp_source_row_bytes(state->header);
+    // Every file that is no PNG or PBM is read as MSP, keys or not, as the
+    // MSP keys were never checked; one with neither version's keys is
+    // likely no picture, which the user is told.
+    if (!is_version1(state->header) && !is_version2(state->header))
+        source.doubt = "it is no PNG or PBM picture and carries neither MSP version's key; printing it as MSP";
     source.state = std::move(state);
     return true;
 }

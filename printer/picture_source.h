@@ -24,6 +24,7 @@ struct PictureSource {
     // The rows, wherever they are.
     const uint8_t* rows() const { return mapped_bits ? mapped_bits : bits.data(); }
     std::string reason;         // why the last step failed, when there is more to say
+    std::string doubt;          // why the file may be no picture at all, though it is read
     // What a format keeps between reading its header and its bitmap.
     struct State {
         virtual ~State() = default;

@@ -21,12 +21,28 @@ Picture random_picture(size_t width, size_t height, unsigned seed)
     return p;
 }
 
+// Every page of the stream's preview, in order.
+std::vector<PreviewPage> pages_of(const Bytes& stream)
+{
+    PreviewPlan plan;
+    std::string reason;
+    EXPECT_TRUE(plan_preview(stream.data(), stream.size(), plan, reason)) << reason;
+    std::vector<PreviewPage> pages;
+    EXPECT_TRUE(paint_preview(stream.data(), stream.size(), plan, [&](const PreviewPage& page, size_t index) {
+        EXPECT_EQ(pages.size(), index);
+        pages.push_back(page);
+        return true;
+    }));
+    EXPECT_EQ(plan.pages, pages.size());
+    return pages;
+}
+
+// The preview of a stream that fits on one sheet.
 PreviewPage preview(const Bytes& stream)
 {
-    PreviewPage page;
-    std::string reason;
-    EXPECT_TRUE(render_preview(stream.data(), stream.size(), page, reason)) << reason;
-    return page;
+    std::vector<PreviewPage> pages = pages_of(stream);
+    EXPECT_EQ(1u, pages.size());
+    return pages.empty() ? PreviewPage{} : pages[0];
 }
 
 using Dots = std::vector<std::vector<bool>>;
@@ -173,9 +189,80 @@ TEST(Preview, StreamsItCannotFollowAreRefusedWithTheirPlace)
         {{'\r', 0x1B}, "the stream ends inside a command at byte 1"},
     };
     for (const Case& c : cases) {
-        PreviewPage page;
+        PreviewPlan plan;
         std::string reason;
-        EXPECT_FALSE(render_preview(c.stream.data(), c.stream.size(), page, reason));
+        EXPECT_FALSE(plan_preview(c.stream.data(), c.stream.size(), plan, reason));
         EXPECT_EQ(c.reason, reason);
     }
+}
+
+TEST(Preview, EscTwoPutsIntoForceTheSpacingEscASet)
+{
+    // One dot a line, three line feeds: where the fourth line lands.
+    struct Case {
+        const char* what;
+        Bytes setup;
+        size_t row;  // of the fourth dot, at 72 dpi
+    } cases[] = {
+        {"ESC A 8 alone", {0x1B, 'A', 8}, 24},
+        {"ESC A 8, ESC 2 (as /I sends them)", {0x1B, 'A', 8, 0x1B, '2'}, 24},
+        {"ESC 2 with no ESC A: 1/6 inch", {0x1B, '2'}, 36},
+        {"ESC 3 then ESC 2: back to ESC A's 8/72", {0x1B, 'A', 8, 0x1B, '3', 72, 0x1B, '2'}, 24},
+        {"ESC @ forgets ESC A", {0x1B, 'A', 8, 0x1B, '@', 0x1B, '2'}, 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes stream = c.setup;
+        for (int line = 0; line < 4; ++line) stream.insert(stream.end(), {0x1B, 'L', 1, 0, 0x80, '\r', '\n'});
+        PreviewPage page = preview(stream);
+        EXPECT_TRUE(page.dot(0, c.row));
+        EXPECT_FALSE(page.dot(0, c.row - 1));
+    }
+}
+
+TEST(Preview, ALongStreamIsOnePageASheet)
+{
+    // A dot at the top of the first sheet, a band of 8 dots that crosses from
+    // the second sheet to the third (the feeds take the head to 4 dots above
+    // the second sheet's end), then three form feeds: the second ends the
+    // third sheet, the third gives a fourth, blank.
+    Bytes stream = {0x1B, 'L', 1, 0, 0x80, '\r'};
+    for (int i = 0; i < 3; ++i) stream.insert(stream.end(), {0x1B, 'J', 255});  // 765/216 inch
+    stream.insert(stream.end(), {0x1B, 'A', 12});
+    for (int i = 0; i < 10; ++i) stream.push_back('\n');  // 10/6 inch: 5.2 inches in all
+    for (int i = 0; i < 14; ++i) stream.insert(stream.end(), {0x1B, 'J', 216});  // 14 inches more
+    // 20745/1080 inch so far; 197/72 inch more is 4/72 above 22 inches.
+    for (int i = 0; i < 197; ++i) stream.insert(stream.end(), {0x1B, 'J', 3});
+    stream.insert(stream.end(), {'\r', 0x1B, 'L', 2, 0, 0xFF, 0xFF, '\f', '\f', '\f'});
+    std::vector<PreviewPage> pages = pages_of(stream);
+    ASSERT_EQ(4u, pages.size());
+    for (const PreviewPage& page : pages) EXPECT_EQ(792u, page.height);
+    EXPECT_TRUE(pages[0].dot(0, 0));
+    EXPECT_FALSE(pages[1].dot(0, 0));
+    // the band: its top four dots end the second sheet, the rest begin the third
+    for (size_t x : {0, 1}) {
+        for (size_t y = 788; y < 792; ++y) EXPECT_TRUE(pages[1].dot(x, y));
+        for (size_t y = 0; y < 4; ++y) EXPECT_TRUE(pages[2].dot(x, y));
+        EXPECT_FALSE(pages[2].dot(x, 4));
+    }
+    // A page holds memory only down to its last dot; a blank page none.
+    EXPECT_EQ(1u, pages[0].rows());
+    EXPECT_EQ(4u, pages[2].rows());
+    EXPECT_EQ(0u, pages[3].rows());
+}
+
+TEST(Preview, FormFeedsAloneCostNoRows)
+{
+    const Bytes stream(8192, '\f');
+    PreviewPlan plan;
+    std::string reason;
+    ASSERT_TRUE(plan_preview(stream.data(), stream.size(), plan, reason));
+    EXPECT_EQ(8192u, plan.pages);
+    size_t rows = 0, pages = 0;
+    paint_preview(stream.data(), stream.size(), plan, [&](const PreviewPage& page, size_t) {
+        rows += page.rows();
+        return ++pages < 100;  // the writer's failure stops the painting
+    });
+    EXPECT_EQ(100u, pages);
+    EXPECT_EQ(0u, rows);
 }

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "printer/preview_page.h"
 
-// False when libpng or the file reports an error.
-bool write_preview_png(FILE* file, const PreviewPage& page);
+// False with the reason when libpng or the file reports an error.
+bool write_preview_png(FILE* file, const PreviewPage& page, std::string& reason);

@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/cli/visible_text.h"
+#include "platform/files/same_file.h"
+#include "platform/png/png_library.h"
 #include "printer/layouts.h"
 #include "printer/mapped_input_guard.h"
 #include "printer/picture_source.h"
@@ -64,6 +68,8 @@ int open_input(const char* name, OpenFile& input, PictureSource& source, std::st
     if (!open_picture(input.file, source) || !read_picture_header(source))
         return fail(message, PRINT_CANNOT_OPEN_MSP,
                     with_reason(cannot_open, read_reason(source, errno, "it is too short to be a picture")));
+    if (!source.doubt.empty())
+        std::fprintf(stderr, "tasselin: warning: %s: %s\n", visible_text(name).c_str(), source.doubt.c_str());
     if (!reserve_picture_bitmap(source)) {
         if (source.height == 0 || source.row_bytes == 0)
             return fail(message, PRINT_OUT_OF_MEMORY,
@@ -104,6 +110,33 @@ int read_printer_file(const char* name, std::vector<uint8_t>& bytes, std::string
     if (std::ferror(input.file))
         return fail(message, PRINT_READ_ERROR,
                     "Error reading file " + std::string(name) + ": " + std::strerror(errno ? errno : EIO));
+    return PRINT_OK;
+}
+
+// One page of the preview, whole or not at all; "-" is standard output,
+// where the pages of a long preview follow one another.
+int write_preview_file(const char* name, const PreviewPage& page, std::string& message)
+{
+    const std::string cannot_open = std::string("Could not open ") + name;
+    const std::string cannot_write = "Error writing file " + std::string(name);
+    std::string reason;
+    if (!png_library()) return fail(message, PRINT_CANNOT_OPEN_OUTPUT, cannot_open + ": " + PNG_LIBRARY_MISSING + "\n");
+    if (is_dash(name)) {
+        if (!write_preview_png(stdout, page, reason)) return fail(message, PRINT_WRITE_ERROR, with_reason(cannot_write, reason));
+        return PRINT_OK;
+    }
+    PendingFile pending;
+    errno = 0;
+    if (!begin_replace(name, pending))
+        return fail(message, PRINT_CANNOT_OPEN_OUTPUT,
+                    with_reason(cannot_open, errno ? std::strerror(errno) : "it is not a regular file") + "\n");
+    if (!write_preview_png(pending.file, page, reason)) {
+        abandon_replace(pending);
+        return fail(message, PRINT_WRITE_ERROR, with_reason(cannot_write, reason));
+    }
+    errno = 0;
+    if (!commit_replace(pending, false))
+        return fail(message, PRINT_WRITE_ERROR, with_reason(cannot_write, std::strerror(errno ? errno : EIO)));
     return PRINT_OK;
 }
 
@@ -162,31 +195,39 @@ int preview_msp(const char* input_name, const char* preview_name, const PrintSet
         flush_stream(stream);
     }
 
-    PreviewPage page;
+    PreviewPlan plan;
     std::string reason;
-    if (!render_preview(stream_bytes.data(), stream_bytes.size(), page, reason))
+    if (!plan_preview(stream_bytes.data(), stream_bytes.size(), plan, reason))
         return fail(message, PRINT_READ_ERROR, "Error reading file " + std::string(input_name) + ": " + reason);
-    stream_bytes = {};
+    // A numbered page may be the input itself, as the preview name may not:
+    // refused before any page is written.
+    const FileId input = is_dash(input_name) ? file_id_of_descriptor(STDIN_FILENO) : file_id_of_name(input_name);
+    for (size_t index = 0; plan.pages > 1 && index < plan.pages; ++index) {
+        const std::string name = preview_page_name(preview_name, index, plan.pages);
+        if (!is_dash(preview_name) && same_file(input, file_id_of_name(name.c_str())))
+            return fail(message, PRINT_CANNOT_OPEN_MSP,
+                        "Could not open " + name + ": it is the " +
+                            (from_printer_file ? "printer file" : "MSP file") + " itself\n");
+    }
 
-    const std::string cannot_open = std::string("Could not open ") + preview_name;
-    const std::string cannot_write = "Error writing file " + std::string(preview_name);
-    if (is_dash(preview_name)) {
-        if (!write_preview_png(stdout, page))
-            return fail(message, PRINT_WRITE_ERROR, with_reason(cannot_write, std::strerror(errno ? errno : EIO)));
-        return PRINT_OK;
-    }
-    PendingFile pending;
-    errno = 0;
-    if (!begin_replace(preview_name, pending))
-        return fail(message, PRINT_CANNOT_OPEN_OUTPUT,
-                    with_reason(cannot_open, errno ? std::strerror(errno) : "it is not a regular file") + "\n");
-    errno = 0;
-    if (!write_preview_png(pending.file, page)) {
-        int error = errno;
-        abandon_replace(pending);
-        return fail(message, PRINT_WRITE_ERROR, with_reason(cannot_write, std::strerror(error ? error : EIO)));
-    }
-    if (!commit_replace(pending, false))
-        return fail(message, PRINT_WRITE_ERROR, with_reason(cannot_write, std::strerror(errno ? errno : EIO)));
-    return PRINT_OK;
+    int status = PRINT_OK;
+    auto write_page = [&](const PreviewPage& page, size_t index) {
+        const std::string name = preview_page_name(preview_name, index, plan.pages);
+        status = write_preview_file(name.c_str(), page, message);
+        return status == PRINT_OK;
+    };
+    paint_preview(stream_bytes.data(), stream_bytes.size(), plan, write_page);
+    return status;
 }
+
+std::string preview_page_name(const char* preview_name, size_t index, size_t pages)
+{
+    const std::string name = preview_name;
+    if (pages <= 1 || is_dash(preview_name)) return name;
+    // The number goes before the extension of the last name in the path.
+    const size_t slash = name.rfind('/');
+    const size_t dot = name.rfind('.');
+    const size_t at = dot != std::string::npos && dot > (slash == std::string::npos ? 0 : slash + 1) ? dot : name.size();
+    return name.substr(0, at) + "-" + std::to_string(index + 1) + name.substr(at);
+}
+

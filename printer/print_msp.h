@@ -24,9 +24,13 @@ int print_msp(const char* msp_name, const char* output_name, const PrintSettings
               std::string& message);
 
 // Writes the PNG preview of the printer bytes: those the picture gives with
-// the settings, or (from_printer_file) the input's own bytes.
+// the settings, or (from_printer_file) the input's own bytes. One PNG a page:
+// under the preview name when the stream fills one sheet at most, else
+// under the name numbered (page.png gives page-1.png, page-2.png, ...).
 int preview_msp(const char* input_name, const char* preview_name, const PrintSettings& settings,
                 bool from_printer_file, std::string& message);
+// The file name of page index (0 first) of a preview of that many pages.
+std::string preview_page_name(const char* preview_name, size_t index, size_t pages);
 
 // The error banner around a message, as written to standard error.
 std::string error_banner(const std::string& message);

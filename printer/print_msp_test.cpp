@@ -279,3 +279,21 @@ TEST(MspReader, StreamsOfUnknownSizeGrowOnlyAsBytesArrive)
     EXPECT_LE(source.bits.capacity(), 2u * 300000 + 64 * 1024);
     std::fclose(f);
 }
+
+TEST(PreviewPages, ALongPreviewNumbersItsPagesBeforeTheExtension)
+{
+    struct Case {
+        const char* name;
+        size_t index, pages;
+        const char* file;
+    } cases[] = {
+        {"page.png", 0, 1, "page.png"},          // one sheet: the name as given
+        {"page.png", 0, 3, "page-1.png"},
+        {"page.png", 2, 3, "page-3.png"},
+        {"out/v1.2/page", 1, 2, "out/v1.2/page-2"},  // a dot in a folder is no extension
+        {"scan.x.PNG", 9, 10, "scan.x-10.PNG"},
+        {".png", 0, 2, ".png-1"},                // a hidden name has no extension
+        {"-", 4, 9, "-"},                        // standard output: one page after another
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.file, preview_page_name(c.name, c.index, c.pages)) << c.name;
+}

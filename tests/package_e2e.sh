@@ -48,7 +48,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # Each library once; SDL2 and chafa only recommended, as they are loaded only
 # for a window or for drawing in a terminal.
 depends="$(field Depends)"
-for lib in libvterm0 libpng16-16 libstdc++6; do
+for lib in libvterm0 libpng16-16 zlib1g libstdc++6; do
   [ "$(tr ',' '\n' <<<"$depends" | grep -c "^ *$lib\b")" -eq 1 ] || fail "Depends does not name $lib once: $depends"
 done
 [ -z "$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | sort | uniq -d)" ] || fail "Depends repeats a package: $depends"

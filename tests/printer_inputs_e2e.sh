@@ -136,5 +136,19 @@ for case in "1|Could not open missing.prn: No such file or directory|--preview=p
   [ -e p.png ] && fail "$args: a preview was written"
 done
 
+# A file that is no picture at all is still printed as MSP (the MSP keys were
+# never checked), with a warning; files with either version's keys have none.
+printf 'ELF\x7f\x10\x00\x02\x00%024d\xaa\xaa\x55\x55' 0 >keyless.msp
+for input in keyless.msp /bin/ls; do
+  [ -r "$input" ] || continue
+  "$TASSELIN" "$input" out.prn 2>stderr || fail "$input: status $?"
+  grep -qxF "tasselin: warning: $input: it is no PNG or PBM picture and carries neither MSP version's key; printing it as MSP" stderr ||
+    fail "$input: no warning, stderr: $(cat stderr)"
+done
+for input in random.msp pic.v2.msp; do
+  "$TASSELIN" "$input" out.prn 2>stderr || fail "$input: status $?"
+  [ -s stderr ] && fail "$input: stderr $(cat stderr)"
+done
+
 finish
 echo "all TASSELIN input and preview cases passed"

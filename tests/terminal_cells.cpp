@@ -1,9 +1,7 @@
-// Test helper: the symbol cells the terminal monitor would show for a saved
-// picture, ink black on white paper, the ink taken as colour INK.
-// Usage: terminal_cells PICTURE.ppm MODE COLS ROWS CELL_WIDTH CELL_HEIGHT INK
-// prints "layout COL ROW COLS ROWS", then one line a cell: "ROW COL CHAR FG BG".
-// With "sixel" or "kitty" after INK: only that picture's place,
-// "layout COL ROW COLS ROWS WIDTH HEIGHT", in cells and pixels.
+// Test helper: where the terminal monitor places a saved picture, ink black
+// on white paper, the ink taken as colour INK, as a kitty or sixel picture.
+// Usage: terminal_cells PICTURE.ppm MODE COLS ROWS CELL_WIDTH CELL_HEIGHT INK WAY
+// prints "layout COL ROW COLS ROWS WIDTH HEIGHT", in cells and pixels.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,8 +14,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 8 && argc != 9) {
-        std::fprintf(stderr, "usage: terminal_cells PICTURE.ppm MODE COLS ROWS CELL_WIDTH CELL_HEIGHT INK\n");
+    if (argc != 9) {
+        std::fprintf(stderr, "usage: terminal_cells PICTURE.ppm MODE COLS ROWS CELL_WIDTH CELL_HEIGHT INK kitty|sixel\n");
         return 2;
     }
     const DisplayMode* mode = find_display_mode(argv[2]);
@@ -46,22 +44,8 @@ int main(int argc, char** argv)
     g.rows = std::atoi(argv[4]);
     g.cell_width = std::atoi(argv[5]);
     g.cell_height = std::atoi(argv[6]);
-    if (argc == 9) {
-        const std::string way = argv[8];
-        PictureLayout s = picture_layout(way == "kitty" ? TerminalGraphics::kitty : TerminalGraphics::sixel, g);
-        std::printf("layout %d %d %d %d %d %d\n", s.col, s.row, s.cols, s.rows, s.width, s.height);
-        return 0;
-    }
-    PictureLayout p = picture_layout(TerminalGraphics::symbols, g);
-    std::vector<uint8_t> canvas;
-    scale_picture(fb, p, canvas);
-    std::vector<SymbolCell> cells;
-    symbol_cells(canvas, p, palette, false, cells);
-    std::printf("layout %d %d %d %d\n", p.col, p.row, p.cols, p.rows);
-    for (int y = 0; y < p.rows; ++y)
-        for (int x = 0; x < p.cols; ++x) {
-            const SymbolCell& c = cells[static_cast<size_t>(y) * p.cols + x];
-            std::printf("%d %d %u %d %d\n", p.row + y, p.col + x, c.ch, c.fg, c.bg);
-        }
+    const std::string way = argv[8];
+    PictureLayout s = picture_layout(way == "kitty" ? TerminalGraphics::kitty : TerminalGraphics::sixel, g);
+    std::printf("layout %d %d %d %d %d %d\n", s.col, s.row, s.cols, s.rows, s.width, s.height);
     return 0;
 }

@@ -2,6 +2,7 @@
 // ends in ".png"; the file appears only once it is complete.
 #include "chart/export/save_msp.h"
 
+#include <cerrno>
 #include <cstring>
 #include <strings.h>
 #include <vector>
@@ -37,15 +38,19 @@ bool is_png_name(const char* name)
 
 }  // namespace
 
-int16_t save_msp(const char* name)
+int16_t save_msp(const char* name, std::string* reason)
 {
     if (screen_width() <= 0 || screen_height() <= 0 || screen_width() > 65535 || screen_height() > 65535)
         return 0;
     PendingFile pending;
     if (!begin_replace(name, pending)) return 0;
-    bool written = is_png_name(name) ? write_screen_png(pending.file) : write_screen_msp(pending.file);
+    std::string png_reason;
+    bool written = is_png_name(name) ? write_screen_png(pending.file, png_reason) : write_screen_msp(pending.file);
     if (!written) {
+        const int error = errno;
         abandon_replace(pending);
+        errno = error;
+        if (reason) *reason = png_reason;
         return 0;
     }
     return commit_replace(pending) ? 1 : 0;

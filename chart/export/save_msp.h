@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // 1 when the whole file was written, 0 when it could not be created or a
-// write failed; an older file of that name is then left as it was.
-int16_t save_msp(const char* name);
+// write failed; an older file of that name is then left as it was. A PNG
+// that could not be made (libpng missing, or its own error) gives its reason.
+int16_t save_msp(const char* name, std::string* reason = nullptr);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
-// True when the whole picture was written to the open file.
-bool write_screen_png(FILE* file);
+// True when the whole picture was written to the open file; else false with
+// the reason (errno is set too when the file failed).
+bool write_screen_png(FILE* file, std::string& reason);

@@ -53,7 +53,7 @@ void break_handler()
 void start_display()
 {
     if (!monitor_choose(std::getenv("PELTRANE_MONITOR")))
-        fatal_error("PELTRANE_MONITOR must be window, terminal or offscreen");
+        fatal_error("PELTRANE_MONITOR must be window, terminal, kitty, sixel, cells, text or offscreen");
     if (!graphics_init())
         fatal_error(display_failed);
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "chart/document/csv_writer.h"
@@ -25,13 +26,14 @@ constexpr int SAVE_FAILED = 2;
 FileId script;
 std::vector<FileId> documents;
 
-bool report(bool saved, const char* name, const char* what)
+// The reason given, else the system's, else what could not be written.
+bool report(bool saved, const char* name, const char* what, const std::string& given = "")
 {
     if (saved) return true;
     const int reason = errno;
     beep();
     std::fprintf(stderr, "peltrane: could not save %s: %s\n", visible_text(name).c_str(),
-                 reason != 0 ? std::strerror(reason) : what);
+                 !given.empty() ? given.c_str() : reason != 0 ? std::strerror(reason) : what);
     quit_status = SAVE_FAILED;
     return false;
 }
@@ -56,12 +58,14 @@ bool save_picture(const char* name, bool to_stdout)
     draw_pending_screen();
     errno = 0;
     if (to_stdout && std::strcmp(name, "-") == 0) {
-        bool written = write_screen_png(stdout);
-        written = std::fflush(stdout) == 0 && written;
-        return report(written, "standard output", "the picture could not be written");
+        std::string reason;
+        bool written = write_screen_png(stdout, reason);
+        return report(written, "standard output", "the picture could not be written", reason);
     }
     if (const char* refused = picture_save_refused(name)) return report(false, name, refused);
-    return report(save_msp(name) != 0, name, "the picture could not be written");
+    std::string reason;
+    const bool saved = save_msp(name, &reason) != 0;
+    return report(saved, name, "the picture could not be written", reason);
 }
 
 bool save_document(const char* name)

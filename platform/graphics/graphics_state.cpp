@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/graphics/font_data.h"
+#include "platform/graphics/drawn_text.h"
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/column_memo.h"
 #include "platform/graphics/graphics.h"
@@ -78,6 +79,7 @@ int graphics_init()
     framebuffer.cell_height = mode->cell_height;
     framebuffer.font = font_of_height(mode->cell_height);
     framebuffer.pixels = PixelVector(static_cast<size_t>(mode->width) * mode->height);
+    drawn_glyphs_clear();
     remember_columns(columns_remembered);  // a new screen: nothing known of it
 
     display_box = {0, 0, static_cast<int16_t>(mode->width - 1),

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "platform/graphics/column_memo.h"
+#include "platform/graphics/drawn_text.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/raster.h"
 
@@ -73,6 +74,9 @@ void draw_char(int colour, int mode, int, int rotation, int x, int y,
     const uint8_t c = device_colour(colour);
     const bool xor_mode = is_xor(mode);
     columns_may_change(r.x1, r.x2, r.y1, r.y2, c, xor_mode);
+    // A whole cell is a character a monitor may show as text.
+    if (drawn_text_noting() && r.x1 == cell.x1 && r.y1 == cell.y1 && r.x2 == cell.x2 && r.y2 == cell.y2)
+        drawn_text_add({static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint8_t>(turn), character, c});
     if (turn == 0 && r.x1 == x && r.x2 == x + w - 1) {
         draw_upright_rows(glyph, h, x, y, r, c, xor_mode);
         return;

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/monitor/chafa_library.h"
 #include "platform/monitor/monitors.h"
 
 namespace {
@@ -32,20 +31,8 @@ const Monitor* open_real_monitor(const DisplayMode& mode)
         return &window_monitor;
     // The picture in the terminal, when keys and picture can both go there.
     std::string terminal_why;
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-        if (terminal_monitor.open(mode, terminal_why))
-            return &terminal_monitor;
-        // The terminal could have shown the chart but for chafa: say what to
-        // install, once a run, as the window does for SDL2.
-        static bool told = false;
-        if (!chafa_library() && !told) {
-            std::fprintf(stderr,
-                         "%s: a chart in the terminal needs the chafa library, which is not installed: "
-                         "sudo apt-get install libchafa0\n",
-                         program_invocation_short_name);
-            told = true;
-        }
-    }
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && terminal_monitor.open(mode, terminal_why))
+        return &terminal_monitor;
     // Offscreen tells the user why there is no window.
     return offscreen_monitor.open(mode, why) ? &offscreen_monitor : nullptr;
 }
@@ -61,5 +48,7 @@ bool monitor_choose(const char* name)
     for (const Monitor* m : choosable)
         if (std::strcmp(m->name, name) == 0)
             chosen_monitor = m;
+    if (!chosen_monitor && terminal_monitor_force(name))
+        chosen_monitor = &terminal_monitor;
     return chosen_monitor != nullptr;
 }

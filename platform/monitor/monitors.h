@@ -13,10 +13,15 @@ extern const Monitor terminal_monitor;
 extern const Monitor offscreen_monitor;
 
 // Makes graphics_init open the monitor of this name ("window", "terminal",
-// "offscreen") and no other; null or empty: the first that works of the window,
+// "offscreen", or one way of the terminal's: "kitty", "sixel", "cells",
+// "text") and no other; null or empty: the first that works of the window,
 // the terminal (standard input and output both one) and offscreen. False for
 // an unknown name. Either way the real monitors are installed from now on.
 bool monitor_choose(const char* name);
+
+// Makes the terminal monitor draw in this way whatever the terminal answers;
+// false for a name that is none of "kitty", "sixel", "cells" and "text".
+bool terminal_monitor_force(const char* way);
 
 // The window monitor's picture, for tests. Which framebuffer pixel window
 // pixel (x, y), counted from the top left of a width x height window, shows;

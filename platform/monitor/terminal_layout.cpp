@@ -3,9 +3,21 @@
 
 #include "platform/monitor/terminal_picture.h"
 
-PictureLayout picture_layout(TerminalGraphics graphics, const TerminalGeometry& g)
+TerminalGeometry bounded_geometry(TerminalGeometry g)
+{
+    g.cols = std::clamp(g.cols, 1, terminal_most_cells);
+    g.rows = std::clamp(g.rows, 1, terminal_most_cells);
+    g.cell_width = std::clamp(g.cell_width, 0, terminal_most_cell_pixels);
+    g.cell_height = std::clamp(g.cell_height, 0, terminal_most_cell_pixels);
+    g.max_width = std::clamp(g.max_width, 0, terminal_most_width);
+    g.max_height = std::clamp(g.max_height, 0, terminal_most_height);
+    return g;
+}
+
+PictureLayout picture_layout(TerminalGraphics graphics, const TerminalGeometry& geometry)
 {
     PictureLayout p;
+    const TerminalGeometry g = bounded_geometry(geometry);
     const int cw = g.cell_width > 0 ? g.cell_width : 8;
     const int ch = g.cell_height > 0 ? g.cell_height : 16;
     // Sixel leaves the bottom row free: a picture that reaches it scrolls
@@ -14,10 +26,11 @@ PictureLayout picture_layout(TerminalGraphics graphics, const TerminalGeometry& 
     const int cols = std::max(1, g.cols);
     long width = static_cast<long>(cols) * cw, height = static_cast<long>(rows) * ch;
     if (graphics != TerminalGraphics::symbols) {
-        if (g.max_width > 0)
-            width = std::min<long>(width, g.max_width / cw * cw);
-        if (g.max_height > 0)
-            height = std::min<long>(height, g.max_height / ch * ch);
+        // No larger than the terminal takes, nor than any screen shows.
+        const long most_width = g.max_width > 0 ? g.max_width : terminal_most_width;
+        const long most_height = g.max_height > 0 ? g.max_height : terminal_most_height;
+        width = std::min<long>(width, std::max<long>(cw, most_width / cw * cw));
+        height = std::min<long>(height, std::max<long>(ch, most_height / ch * ch));
     }
     // The screen is 4:3, as the window shows it, whatever its pixel count.
     if (width * 3 >= height * 4)
@@ -55,15 +68,43 @@ void scale_picture(const Framebuffer& fb, const PictureLayout& p, std::vector<ui
     canvas.assign(static_cast<size_t>(cw) * chh, 0);
     if (fb.width <= 0 || fb.height <= 0 || p.width <= 0 || p.height <= 0)
         return;
-    std::vector<int> column(p.width);
-    for (int x = 0; x < p.width; ++x)
-        column[x] = static_cast<int>(static_cast<long>(x) * fb.width / p.width);
+    // Canvas column x shows framebuffer columns first .. end - 1 (one,
+    // repeated, when the picture is the larger); rows alike, from the top.
+    struct Span {
+        int first, end;
+    };
+    auto spans = [](int out, int in) {
+        std::vector<Span> s(out);
+        for (int i = 0; i < out; ++i) {
+            const int first = static_cast<int>(static_cast<long>(i) * in / out);
+            const int end = static_cast<int>(static_cast<long>(i + 1) * in / out);
+            s[i] = {std::min(first, in - 1), std::clamp(end, first + 1, in)};
+        }
+        return s;
+    };
+    const std::vector<Span> col = spans(p.width, fb.width), row = spans(p.height, fb.height);
     const int shown = std::min(p.height, chh), across = std::min(p.width, cw);
+    const bool smaller = p.width < fb.width || p.height < fb.height;
     for (int y = 0; y < shown; ++y) {
-        int row = fb.height - 1 - static_cast<int>(static_cast<long>(y) * fb.height / p.height);
-        const uint8_t* src = fb.pixels.data() + static_cast<long>(row) * fb.width;
         uint8_t* dst = canvas.data() + static_cast<long>(y) * cw;
-        for (int x = 0; x < across; ++x)
-            dst[x] = src[column[x]];
+        if (p.width == fb.width && p.height == fb.height) {  // one to one: rows as they are
+            std::copy_n(fb.pixels.data() + static_cast<long>(fb.height - 1 - y) * fb.width, across, dst);
+            continue;
+        }
+        if (!smaller) {
+            const uint8_t* src = fb.pixels.data() + static_cast<long>(fb.height - 1 - row[y].first) * fb.width;
+            for (int x = 0; x < across; ++x)
+                dst[x] = src[col[x].first];
+            continue;
+        }
+        // Ink wins: the colour of the last inked pixel of the block, paper
+        // only where the whole block is paper.
+        for (int sy = row[y].first; sy < row[y].end; ++sy) {
+            const uint8_t* src = fb.pixels.data() + static_cast<long>(fb.height - 1 - sy) * fb.width;
+            for (int x = 0; x < across; ++x)
+                for (int sx = col[x].first; sx < col[x].end; ++sx)
+                    if (src[sx])
+                        dst[x] = src[sx];
+        }
     }
 }

@@ -26,17 +26,16 @@ void picture_start(TerminalPicture& picture, TerminalGraphics graphics,
     std::copy(palette, palette + 256, picture.palette);
     picture.drawn = false;
     picture.shown_canvas.clear();
-    picture.shown_cells.clear();
 }
 
 void picture_update(TerminalPicture& picture, const Framebuffer& fb, std::string& out)
 {
+    if (picture.graphics != TerminalGraphics::kitty && picture.graphics != TerminalGraphics::sixel)
+        return;  // the cell screens are drawn from cells (cell_picture.h)
     scale_picture(fb, picture.layout, picture.canvas);
     if (picture.drawn && picture.canvas == picture.shown_canvas)
         return;  // as shown: nothing to send, nothing to work out
-    if (picture.graphics == TerminalGraphics::symbols) {
-        symbol_update(picture, out);
-    } else {
+    {
         const bool all = !picture.drawn || picture.shown_canvas.size() != picture.canvas.size();
         // Kitty: each changed row's own image; sixel: one band from the
         // first changed row to the last.
@@ -55,4 +54,21 @@ void picture_update(TerminalPicture& picture, const Framebuffer& fb, std::string
     }
     picture.shown_canvas.swap(picture.canvas);
     picture.drawn = true;
+}
+
+void canvas_rgb(const TerminalPicture& picture, int first_row, int rows, std::vector<unsigned char>& rgb)
+{
+    const size_t width = static_cast<size_t>(picture.layout.canvas_width());
+    const size_t count = width * static_cast<size_t>(rows);
+    rgb.resize(count * 3);
+    unsigned char colours[256][3];
+    for (int c = 0; c < 256; ++c) {
+        colours[c][0] = static_cast<unsigned char>(picture.palette[c] >> 16);
+        colours[c][1] = static_cast<unsigned char>(picture.palette[c] >> 8);
+        colours[c][2] = static_cast<unsigned char>(picture.palette[c]);
+    }
+    const uint8_t* src = picture.canvas.data() + static_cast<size_t>(first_row) * width;
+    unsigned char* dst = rgb.data();
+    for (size_t i = 0; i < count; ++i, dst += 3)
+        std::memcpy(dst, colours[src[i]], 3);
 }

@@ -1,6 +1,7 @@
 // The graphics screen as a picture in a terminal: where it sits, and the
-// bytes that draw it, or only what changed of it, in one of three ways.
-// Pure: bytes out, nothing written; monitor_terminal.cpp sends them.
+// bytes that draw it, or only what changed of it, as kitty images or sixels
+// (the character-cell screens are cell_picture.h). Pure: bytes out, nothing
+// written; monitor_terminal.cpp sends them.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +10,13 @@
 
 #include "platform/graphics/framebuffer.h"
 
-enum class TerminalGraphics { kitty, sixel, symbols };
+// symbols: the character-cell screen; text: the plain-text screen.
+enum class TerminalGraphics { kitty, sixel, symbols, text };
 
 struct TerminalGeometry {
     int cols = 80, rows = 24;               // the window in cells
     int cell_width = 0, cell_height = 0;    // pixels of a cell; 0 when unknown
     int max_width = 0, max_height = 0;      // largest picture in pixels; 0: no limit
-    bool half_blocks_only = false;          // a font with no quadrants (the Linux console)
 };
 
 // The picture's place: a block of whole cells, and inside it, from its top
@@ -31,22 +32,19 @@ struct PictureLayout {
 
 PictureLayout picture_layout(TerminalGraphics graphics, const TerminalGeometry& geometry);
 
-// The framebuffer scaled into the canvas by whole-pixel sampling: colour
-// indices, top row first, canvas_width x canvas_height.
+// What a screen can show, whatever a terminal says: cells across or down,
+// pixels of a cell, pixels of a picture (an 8K screen).
+constexpr int terminal_most_cells = 1000;
+constexpr int terminal_most_cell_pixels = 256;
+constexpr int terminal_most_width = 7680, terminal_most_height = 4320;
+// The geometry with every size cut to those bounds (0 stays unknown).
+TerminalGeometry bounded_geometry(TerminalGeometry geometry);
+
+// The framebuffer scaled into the canvas: colour indices, top row first,
+// canvas_width x canvas_height. Made larger, each pixel is repeated; made
+// smaller, each canvas pixel is ink when any pixel it covers is, so no line
+// or stroke of a letter is lost.
 void scale_picture(const Framebuffer& fb, const PictureLayout& layout, std::vector<uint8_t>& canvas);
-
-// A cell of a symbol picture: a character in a foreground on a background,
-// colours as the 16 ANSI colour numbers.
-struct SymbolCell {
-    uint32_t ch = ' ';
-    int fg = 7, bg = 0;
-    bool operator==(const SymbolCell&) const = default;
-};
-
-// The cells chafa picks for a canvas, row by row.
-void symbol_cells(const std::vector<uint8_t>& canvas, const PictureLayout& layout,
-                  const uint32_t palette[256], bool half_blocks_only,
-                  std::vector<SymbolCell>& cells);
 
 // What a terminal shows of the screen, to send only what changes.
 struct TerminalPicture {
@@ -56,7 +54,6 @@ struct TerminalPicture {
     uint32_t palette[256] = {};
     bool drawn = false;                // the terminal shows shown_canvas
     std::vector<uint8_t> shown_canvas;
-    std::vector<SymbolCell> shown_cells;
     std::vector<uint8_t> canvas;       // scratch, the frame being sent
 };
 
@@ -72,8 +69,8 @@ std::string picture_removal(const TerminalPicture& picture);
 // drawn at the picture's place.
 void kitty_band(const TerminalPicture& picture, int first_row, int last_row, std::string& out);
 void sixel_band(const TerminalPicture& picture, int first_row, int last_row, std::string& out);
-// The symbol cells of picture.canvas that differ from those shown.
-void symbol_update(TerminalPicture& picture, std::string& out);
+// The canvas rows first_row .. first_row + rows - 1 as 8-bit RGB, through the palette.
+void canvas_rgb(const TerminalPicture& picture, int first_row, int rows, std::vector<unsigned char>& rgb);
 
 // The kitty image that holds the picture's cell row.
 constexpr int KITTY_FIRST_ID = 7101;

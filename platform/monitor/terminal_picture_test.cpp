@@ -79,8 +79,7 @@ TEST(PictureUpdateTest, SendsOnlyWhatChanged)
     fb.height = 480;
     fb.pixels.assign(640 * 480, 0);
     uint32_t palette[256] = {0, 0xFFFFFF};
-    for (TerminalGraphics g : {TerminalGraphics::kitty, TerminalGraphics::sixel,
-                               TerminalGraphics::symbols}) {
+    for (TerminalGraphics g : {TerminalGraphics::kitty, TerminalGraphics::sixel}) {
         TerminalPicture picture;
         picture_start(picture, g, {80, 31, 8, 16}, palette);
         std::string full, same, changed;
@@ -103,6 +102,66 @@ TEST(PictureUpdateTest, SendsOnlyWhatChanged)
             EXPECT_EQ(changed.find("i=" + std::to_string(KITTY_FIRST_ID) + ","), std::string::npos);
             EXPECT_NE(picture_removal(picture).find("a=d,d=I,i=" + std::to_string(KITTY_FIRST_ID + 29)),
                       std::string::npos);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScalePictureTest, ShrinkingKeepsEveryOnePixelLine)
+{
+    Framebuffer fb;
+    fb.width = 640;
+    fb.height = 480;
+    fb.pixels.assign(640 * 480, 0);
+    for (int x = 0; x < 640; ++x)
+        fb.pixels[static_cast<size_t>(201) * 640 + x] = 7;  // a horizontal line, row 201
+    for (int y = 0; y < 480; ++y)
+        fb.pixels[static_cast<size_t>(y) * 640 + 333] = 7;  // a vertical one, column 333
+    for (int width : {533, 320, 100}) {
+        PictureLayout p;
+        p.cols = (width + 7) / 8;
+        p.rows = (width * 3 / 4 + 15) / 16;
+        p.sample_width = 8;
+        p.sample_height = 16;
+        p.width = width;
+        p.height = width * 3 / 4;
+        std::vector<uint8_t> canvas;
+        scale_picture(fb, p, canvas);
+        int across = 0, down = 0;
+        for (int y = 0; y < p.height; ++y) {
+            bool full = true;
+            for (int x = 0; x < p.width; ++x)
+                full = full && canvas[static_cast<size_t>(y) * p.canvas_width() + x] == 7;
+            across += full;
+        }
+        for (int x = 0; x < p.width; ++x) {
+            bool full = true;
+            for (int y = 0; y < p.height; ++y)
+                full = full && canvas[static_cast<size_t>(y) * p.canvas_width() + x] == 7;
+            down += full;
+        }
+        EXPECT_EQ(across, 1) << width;
+        EXPECT_EQ(down, 1) << width;
+    }
+}
+
+TEST(PictureLayoutTest, SizesNoScreenHasAreBounded)
+{
+    const TerminalGeometry hostile[] = {
+        {65535, 65535, 1, 1, 2147483647, 2147483647},
+        {1000, 1000, 65535, 65535, 0, 0},
+        {65535, 65535, 257, 257, -5, -5},
+    };
+    for (TerminalGraphics g : {TerminalGraphics::kitty, TerminalGraphics::sixel}) {
+        for (const TerminalGeometry& geometry : hostile) {
+            const PictureLayout p = picture_layout(g, geometry);
+            EXPECT_LE(p.canvas_width(), terminal_most_width + terminal_most_cell_pixels);
+            EXPECT_LE(p.canvas_height(), terminal_most_height + terminal_most_cell_pixels);
+            EXPECT_GT(p.width, 0);
+            EXPECT_LE(p.col + p.cols, terminal_most_cells);
         }
     }
 }

@@ -13,7 +13,7 @@
 
 const char terminal_questions[] =
     "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\"  // kitty: a one-pixel image, not kept
-    "\033[?2;1;0S"                                 // the largest sixel picture
+    "\033[?2;4;0S"                                 // the largest sixel picture the terminal takes
     "\033[16t"                                     // a cell in pixels
     "\033[14t"                                     // the text area in pixels
     "\033[c";                                      // device attributes
@@ -117,8 +117,13 @@ TerminalAnswers ask_terminal_answers(char** envp)
     TerminalAnswers answers;
     if (answers_from_names(envp, pixels, answers))
         return answers;
+    // tmux keeps an APC string it does not know as the pane's title, and
+    // passes no images anyway: there the kitty question (the first) is left out.
+    std::string questions = terminal_questions;
+    if (terminal_clues(envp).tmux)
+        questions.erase(0, questions.find("\033["));
     std::string typed;
-    std::string bytes = raw_terminal_ask(terminal_questions, terminal_answer_ms, [](const std::string& got) {
+    std::string bytes = raw_terminal_ask(questions.c_str(), terminal_answer_ms, [](const std::string& got) {
         std::string keys;
         return parse_terminal_answers(got, keys).finished;
     });

@@ -1,22 +1,31 @@
-// The picture in sixels, a band of cell rows at a time, encoded by chafa.
-
+// The picture in sixels, a band of cell rows at a time: the canvas's colour
+// indices are the sixel colour registers (the mode's palette), each six-row
+// strip written colour by colour with runs packed ("!n").
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "platform/monitor/chafa_library.h"
 #include "platform/monitor/terminal_picture.h"
 
 namespace {
 
-// The sequences chafa writes sixels with, from its table of terminals.
-ChafaTermInfo* sixel_terminal()
+void append_number(int n, std::string& out)
 {
-    static ChafaTermInfo* info = [] {
-        const gchar* env[] = {"TERM=mlterm", nullptr};
-        return chafa_library()->term_db_detect(chafa_library()->term_db_get_default(), const_cast<gchar**>(env));
-    }();
-    return info;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", n);
+    out += digits;
+}
+
+// A run of one sixel character, packed when that is shorter.
+void append_run(char sixel, int count, std::string& out)
+{
+    if (count > 3) {
+        out += '!';
+        append_number(count, out);
+        out += sixel;
+    } else {
+        out.append(static_cast<size_t>(count), sixel);
+    }
 }
 
 }  // namespace
@@ -26,6 +35,71 @@ ChafaTermInfo* sixel_terminal()
 int sixel_height(const PictureLayout& p)
 {
     return p.canvas_height() / 6 * 6;
+}
+
+// The canvas rows top .. top + height - 1 (height a multiple of six) as one sixel image.
+void sixel_image(const TerminalPicture& picture, int top, int height, std::string& out)
+{
+    const int width = picture.layout.canvas_width();
+    const uint8_t* canvas = picture.canvas.data();
+    out += "\033P0;1;0q\"1;1;";
+    append_number(width, out);
+    out += ';';
+    append_number(height, out);
+    // The registers of the colours the image uses, in percent.
+    bool used[256] = {};
+    for (size_t i = static_cast<size_t>(top) * width; i < static_cast<size_t>(top + height) * width; ++i)
+        used[canvas[i]] = true;
+    for (int c = 0; c < 256; ++c) {
+        if (!used[c])
+            continue;
+        const uint32_t rgb = picture.palette[c];
+        out += '#';
+        append_number(c, out);
+        out += ";2;";
+        append_number(static_cast<int>(((rgb >> 16 & 255) * 100 + 127) / 255), out);
+        out += ';';
+        append_number(static_cast<int>(((rgb >> 8 & 255) * 100 + 127) / 255), out);
+        out += ';';
+        append_number(static_cast<int>(((rgb & 255) * 100 + 127) / 255), out);
+    }
+    std::vector<uint8_t> bits(static_cast<size_t>(width));
+    for (int strip = top; strip < top + height; strip += 6) {
+        bool in_strip[256] = {};
+        for (int y = strip; y < strip + 6; ++y)
+            for (int x = 0; x < width; ++x)
+                in_strip[canvas[static_cast<size_t>(y) * width + x]] = true;
+        bool first = true;
+        for (int c = 0; c < 256; ++c) {
+            if (!in_strip[c])
+                continue;
+            std::fill(bits.begin(), bits.end(), 0);
+            for (int k = 0; k < 6; ++k) {
+                const uint8_t* row = canvas + static_cast<size_t>(strip + k) * width;
+                for (int x = 0; x < width; ++x)
+                    if (row[x] == c)
+                        bits[x] |= static_cast<uint8_t>(1 << k);
+            }
+            if (!first)
+                out += '$';  // back to the strip's start for the next colour
+            first = false;
+            out += '#';
+            append_number(c, out);
+            // Trailing blanks are left out: the strip ends at the last pixel.
+            int end = width;
+            while (end > 0 && bits[end - 1] == 0)
+                --end;
+            for (int x = 0; x < end;) {
+                int n = 1;
+                while (x + n < end && bits[x + n] == bits[x])
+                    ++n;
+                append_run(static_cast<char>(63 + bits[x]), n, out);
+                x += n;
+            }
+        }
+        out += '-';
+    }
+    out += "\033\\";
 }
 
 void sixel_band(const TerminalPicture& picture, int first_row, int last_row, std::string& out)
@@ -44,30 +118,8 @@ void sixel_band(const TerminalPicture& picture, int first_row, int last_row, std
     const int height = std::min(height_from(first_row), bottom - first_row * ch);
     if (height <= 0)
         return;
-    const int width = p.canvas_width();
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
-    const uint8_t* src = picture.canvas.data() + static_cast<size_t>(first_row) * ch * width;
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-        uint32_t c = picture.palette[src[i]];
-        rgb[i * 3] = static_cast<unsigned char>(c >> 16);
-        rgb[i * 3 + 1] = static_cast<unsigned char>(c >> 8);
-        rgb[i * 3 + 2] = static_cast<unsigned char>(c);
-    }
-    ChafaCanvasConfig* config = chafa_library()->canvas_config_new();
-    // Cells six pixels high: chafa's picture is then exactly the band.
-    chafa_library()->canvas_config_set_geometry(config, p.cols, height / 6);
-    chafa_library()->canvas_config_set_cell_geometry(config, p.sample_width, 6);
-    chafa_library()->canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
-    chafa_library()->canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-    ChafaCanvas* canvas = chafa_library()->canvas_new(config);
-    // The band has the canvas's own size: chafa copies it pixel for pixel.
-    chafa_library()->canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), width, height, width * 3);
-    GString* sixels = chafa_library()->canvas_print(canvas, sixel_terminal());
     char move[32];
     std::snprintf(move, sizeof move, "\033[%d;%dH", p.row + first_row + 1, p.col + 1);
     out += move;
-    out.append(sixels->str, sixels->len);
-    chafa_library()->string_free(sixels, TRUE);
-    chafa_library()->canvas_unref(canvas);
-    chafa_library()->canvas_config_unref(config);
+    sixel_image(picture, first_row * ch, height, out);
 }
