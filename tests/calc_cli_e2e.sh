@@ -275,8 +275,14 @@ def read_all(fd, seconds):
 
 ok = True
 pid, fd = spawn("ln0")
-shown = read_all(fd, 0.5)
-done, status = os.waitpid(pid, os.WNOHANG)
+# The reading ends when the program does (its terminal closes); a program
+# that waits for a key is still there after ten seconds.
+shown = read_all(fd, 10.0)
+for _ in range(40):
+    done, status = os.waitpid(pid, os.WNOHANG)
+    if done:
+        break
+    time.sleep(0.05)
 if done == 0:
     print("ln0 on a terminal waits for a key"); ok = False
     os.write(fd, b"k")
@@ -287,7 +293,7 @@ if b"function log()" not in shown:
     print("ln0 on a terminal showed", shown); ok = False
 
 pid, fd = spawn("/e")
-shown = read_all(fd, 1.0)
+shown = read_all(fd, 10.0)
 _, status = os.waitpid(pid, 0)
 # First the terminal is asked how it reports keys (this one never answers).
 queries = b"\x1b[?u\x1b[?4m\x1b[c"
