@@ -5,8 +5,9 @@
 #   - an interactive start in a terminal (standard input, output and error a
 #     pseudo-terminal that answers as a terminal does), against a batch start
 #     (none of them a terminal): at most 1.5 times;
-#   - a 20 x 3 bar chart saved as PNG, against gnuplot's png terminal making
-#     the same chart: at most 0.12 of its time.
+#   - a 20 x 3 bar chart saved as PNG (peltrane -o, the file synced to disk),
+#     against gnuplot's png terminal making the same chart: at most 0.12 of
+#     its time.
 # (A batch start against the empty C++ program is in startup_process.sh.)
 # Status 1 when a target is missed, each miss on a line with MISSED.
 # Files go to BENCH_DIR (default: the system's temporary folder), which should
@@ -50,7 +51,6 @@ printf '%-44s %12s %12s %7s\n' "" "this" "against" "ratio"
 make_table 20 3
 make_table 2000 100
 printf 'q\n' > quit.keys
-printf 'F1\nsmall.png\n^Q\n' > small.keys
 printf 'v\n3\nF1\nbig.png\n^Q\n' > big.keys
 cat > small.gp <<'GP'
 set terminal png size 640,480
@@ -76,14 +76,14 @@ else
 fi
 row "interactive start in a terminal / batch" \
   "$(pair --pty "$PELTRANE" t20x3.me quit.keys ::: "$PELTRANE" t20x3.me quit.keys)" 1.5
-"$PELTRANE" t20x3.me small.keys </dev/null >/dev/null 2>&1
+"$PELTRANE" -o small.png t20x3.me </dev/null >/dev/null 2>&1
 test -s small.png || { echo "peltrane saved no picture of the small table" >&2; exit 1; }
 if command -v gnuplot >/dev/null; then
   row "20x3 bar chart saved as PNG / gnuplot png" \
-    "$(pair "$PELTRANE" t20x3.me small.keys ::: gnuplot small.gp)" 0.12
+    "$(pair "$PELTRANE" -o small.png t20x3.me ::: gnuplot small.gp)" 0.12
   if [ -n "${PELTRANE_BASE:-}" ]; then
     row "  (older build) 20x3 PNG / gnuplot png" \
-      "$(pair "$PELTRANE_BASE" t20x3.me small.keys ::: gnuplot small.gp)" -
+      "$(pair "$PELTRANE_BASE" -o small.png t20x3.me ::: gnuplot small.gp)" -
   fi
 else
   echo "MISSED: gnuplot is not installed (scripts/setup.sh --bench), so the small save is not compared"

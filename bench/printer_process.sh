@@ -39,7 +39,10 @@ def spawn(argv, stdout):
     """One run with as little of our own overhead as possible: posix_spawn;
     a cat opens its output itself, truncating it, as after "cat ... > out" in
     a shell (ext4 then flushes the file when it is closed, as it does when
-    tasselin renames its new file over the old one)."""
+    tasselin renames its new file over the old one). Each command has an
+    output of its own, which each run replaces: what a replaced file costs
+    to drop depends on how it was written and how far its writing to disk
+    has come, so neither side pays for the other's."""
     actions = [(os.POSIX_SPAWN_OPEN, 0, os.devnull, os.O_RDONLY, 0)]
     if stdout:
         actions.append((os.POSIX_SPAWN_OPEN, 1, stdout, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644))
@@ -76,7 +79,8 @@ def check(ok, text):
     if not ok:
         missed.append(text)
 
-out = os.path.join(work, "out")
+out = os.path.join(work, "tasselin.prn")    # tasselin's output, replaced by each of its runs
+cat_out = os.path.join(work, "other.prn")  # the other command's
 small_kb = peak_kb([tasselin, write_msp("small.msp", 8, 8, b"\xff" * 8), os.path.join(work, "small.prn")])
 print(f"tasselin on an 8 x 8 picture peaks at {small_kb} KB")
 
@@ -92,7 +96,7 @@ for side, rounds in ((4096, 31), (16384, 15)):
         same = os.path.join(work, "same")
         with open(same, "wb") as f:
             f.write(os.urandom(size))
-        ms, cat_ms, ratio = median_ms([(argv, None), (["cat", same], out)], rounds)
+        ms, cat_ms, ratio = median_ms([(argv, None), (["cat", same], cat_out)], rounds)
         kb = peak_kb([tasselin, msp, os.path.join(work, "out2")] + opts)
         os.remove(same)
         print(f"tasselin {name:8} {ms:8.2f} ms  cat {cat_ms:8.2f} ms ({ratio:4.2f}x)  "
@@ -105,7 +109,7 @@ for w, h in ((640, 480), (1024, 768)):
     rows = chart(w, h, w)
     msp = write_msp(f"chart{w}.msp", w, h, rows)
     pbm = write_pbm(f"chart{w}.pbm", w, h, rows)
-    ms, pbm_ms, ratio = median_ms([([tasselin, msp, out], None), (["pbmtoepson", pbm], out)], 201)
+    ms, pbm_ms, ratio = median_ms([([tasselin, msp, out], None), (["pbmtoepson", pbm], cat_out)], 201)
     print(f"chart {w} x {h}: tasselin {ms:6.3f} ms  pbmtoepson {pbm_ms:6.3f} ms ({1 / ratio:4.2f}x faster)")
     check(ratio <= 0.5, f"{w} x {h}: at least 2 times faster than pbmtoepson ({1 / ratio:.2f}x)")
 

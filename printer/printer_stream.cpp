@@ -1,7 +1,28 @@
 // Buffering of the printer byte stream.
+//
+// The sink gets whole blocks of STREAM_BLOCK bytes, so that every write but
+// the last begins and ends on a block's boundary in the output: a file's page
+// cache takes such writes in large pieces, while writes a few bytes off the
+// boundary cost it a quarter more. Whole blocks in the bytes put go to the
+// sink from where they lie; only what comes before and after them is copied.
 #include "printer/printer_stream.h"
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+
+// Copies up to the end of the buffer's block; true when that filled it.
+bool top_up(PrinterStream& stream, const uint8_t*& bytes, size_t& n)
+{
+    const size_t part = std::min(n, STREAM_BLOCK - stream.buffer.size());
+    stream.buffer.insert(stream.buffer.end(), bytes, bytes + part);
+    bytes += part;
+    n -= part;
+    return stream.buffer.size() == STREAM_BLOCK;
+}
+
+}  // namespace
 
 bool flush_stream(PrinterStream& stream)
 {
@@ -16,18 +37,16 @@ void put_bytes(PrinterStream& stream, const uint8_t* bytes, size_t n)
 {
     if (stream.failed) return;
     if (stream.buffer.capacity() < STREAM_BLOCK) stream.buffer.reserve(STREAM_BLOCK);
-    // A large block goes straight to the sink, after what is buffered.
+    if (!stream.buffer.empty() && top_up(stream, bytes, n) && !flush_stream(stream)) return;
     if (n >= STREAM_BLOCK) {
-        if (!flush_stream(stream)) return;
-        if (!stream.sink(bytes, n)) stream.failed = true;
-        return;
+        const size_t whole = n / STREAM_BLOCK * STREAM_BLOCK;
+        if (!stream.sink(bytes, whole)) {
+            stream.failed = true;
+            return;
+        }
+        bytes += whole;
+        n -= whole;
     }
-    while (n > 0) {
-        size_t room = STREAM_BLOCK - stream.buffer.size();
-        size_t part = n < room ? n : room;
-        stream.buffer.insert(stream.buffer.end(), bytes, bytes + part);
-        bytes += part;
-        n -= part;
-        if (stream.buffer.size() == STREAM_BLOCK && !flush_stream(stream)) return;
-    }
+    while (n > 0)
+        if (top_up(stream, bytes, n) && !flush_stream(stream)) return;
 }

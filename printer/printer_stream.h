@@ -6,7 +6,8 @@
 #include <functional>
 #include <vector>
 
-// Blocks of this size or more go to the sink as they are, without a copy.
+// The sink gets blocks of this size (the last may be shorter); whole blocks
+// among the bytes put go to it without a copy.
 constexpr size_t STREAM_BLOCK = 256 * 1024;
 
 struct PrinterStream {

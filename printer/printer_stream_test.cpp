@@ -1,0 +1,51 @@
+// The printer stream: every byte once and in order, handed on in whole
+// blocks but for the last, whatever the sizes of the pieces put.
+#include "printer/printer_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(PrinterStream, WholeBlocksInOrderWhateverThePiecesPut)
+{
+    const size_t pieces[] = {5, 1, STREAM_BLOCK - 6, 3 * STREAM_BLOCK + 7, 100, STREAM_BLOCK, 2 * STREAM_BLOCK - 1, 9};
+    std::vector<uint8_t> sent, got;
+    std::vector<size_t> writes;
+    PrinterStream stream;
+    stream.sink = [&](const uint8_t* b, size_t n) {
+        got.insert(got.end(), b, b + n);
+        writes.push_back(n);
+        return true;
+    };
+    for (size_t n : pieces) {
+        std::vector<uint8_t> piece(n);
+        for (size_t i = 0; i < n; ++i) piece[i] = uint8_t(sent.size() + i * 7);
+        sent.insert(sent.end(), piece.begin(), piece.end());
+        put_bytes(stream, piece.data(), n);
+    }
+    ASSERT_TRUE(flush_stream(stream));
+    EXPECT_EQ(got, sent);
+    ASSERT_FALSE(writes.empty());
+    size_t offset = 0;
+    for (size_t i = 0; i + 1 < writes.size(); ++i) {
+        EXPECT_EQ(writes[i] % STREAM_BLOCK, 0u) << "write " << i;
+        offset += writes[i];
+    }
+    EXPECT_EQ(offset % STREAM_BLOCK, 0u);
+    EXPECT_LE(writes.back(), sent.size() - offset);
+}
+
+TEST(PrinterStream, AFailedWriteStopsTheStream)
+{
+    int calls = 0;
+    PrinterStream stream;
+    stream.sink = [&](const uint8_t*, size_t) {
+        ++calls;
+        return false;
+    };
+    std::vector<uint8_t> bytes(3 * STREAM_BLOCK);
+    put_bytes(stream, bytes.data(), bytes.size());
+    put_bytes(stream, bytes.data(), bytes.size());
+    EXPECT_FALSE(flush_stream(stream));
+    EXPECT_EQ(calls, 1);
+}
