@@ -27,6 +27,7 @@
 #include "platform/monitor/terminal_kind.h"
 #include "platform/monitor/terminal_picture.h"
 #include "platform/monitor/terminal_query.h"
+#include "platform/tty/raw_mode.h"
 #include "platform/tty/terminal_clues.h"
 
 extern char** environ;
@@ -70,17 +71,7 @@ size_t typed_at = 0;
 
 void write_out(const std::string& bytes)
 {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = write(STDOUT_FILENO, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    write_whole(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 // The terminal's size, its answers and the window's pixels bounded: none is

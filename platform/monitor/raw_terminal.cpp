@@ -32,19 +32,6 @@ size_t enter_length = 0;
 // SIGWINCH wakes the key wait through this pipe.
 int resize_pipe[2] = {-1, -1};
 
-void write_all(const char* bytes, size_t length)
-{
-    while (length > 0) {
-        ssize_t n = write(STDOUT_FILENO, bytes, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        bytes += n;
-        length -= static_cast<size_t>(n);
-    }
-}
-
 void restore_terminal()
 {
     if (terminal_raw) {
@@ -58,7 +45,7 @@ void make_raw()
 {
     if (raw_mode_change(raw_handle, RawUse::keys_with_break, TCSADRAIN)) {  // keys typed ahead are kept
         terminal_raw = 1;
-        write_all(enter_bytes, enter_length);
+        write_whole(STDOUT_FILENO, enter_bytes, enter_length);
     }
 }
 
@@ -266,7 +253,7 @@ std::string raw_terminal_ask(const char* questions, int timeout_ms, bool (*whole
     if (!terminal_raw)
         return bytes;
     raw_mode_change(raw_handle, RawUse::answers, TCSADRAIN);
-    write_all(questions, std::strlen(questions));
+    write_whole(STDOUT_FILENO, questions, std::strlen(questions));
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (!whole(bytes)) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();

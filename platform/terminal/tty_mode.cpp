@@ -22,13 +22,7 @@ constexpr char kitty_pop[] = "\033[<u";
 
 void write_all(const char* text, size_t length)
 {
-    while (length > 0) {
-        ssize_t n = write(tty_fd, text, length);
-        if (n <= 0)
-            return;
-        text += n;
-        length -= static_cast<size_t>(n);
-    }
+    write_whole(tty_fd, text, length);
 }
 
 // What putting the terminal back writes first, kept up to date by every

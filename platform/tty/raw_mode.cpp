@@ -30,26 +30,13 @@ const int fatal_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 const int ending_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 struct sigaction fatal_previous[NSIG];
 
-void write_all(int fd, const char* bytes, size_t length)
-{
-    while (length > 0) {
-        ssize_t n = write(fd, bytes, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        bytes += n;
-        length -= static_cast<size_t>(n);
-    }
-}
-
 void put_back(Slot& s)
 {
     if (s.state != slot_raw)
         return;
     s.state = slot_paused;
     if (s.out_fd >= 0)
-        write_all(s.out_fd, s.leave, static_cast<size_t>(s.leave_length));
+        write_whole(s.out_fd, s.leave, static_cast<size_t>(s.leave_length));
     tcsetattr(s.fd, s.end_when, &s.saved);
 }
 
@@ -214,4 +201,17 @@ void raw_mode_end_all()
 {
     for (int i = slot_count; i-- > 0;)
         put_back(slots[i]);
+}
+
+void write_whole(int fd, const char* bytes, size_t length)
+{
+    while (length > 0) {
+        ssize_t n = write(fd, bytes, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        bytes += n;
+        length -= static_cast<size_t>(n);
+    }
 }

@@ -3,6 +3,7 @@
 // RawScope, also when an exception passes), at exit, on a fatal signal,
 // and on the signals that end a process where nothing else handles them.
 #pragma once
+#include <cstddef>
 #include <string_view>
 #include <termios.h>
 
@@ -40,6 +41,10 @@ void raw_mode_end(int handle);
 // Every terminal still raw put back, the newest first. Safe in a signal
 // handler: a program with handlers of its own calls it from them.
 void raw_mode_end_all();
+
+// Writes all of bytes to fd, again after an interrupted write; stops at the
+// first failure. Safe in a signal handler.
+void write_whole(int fd, const char* bytes, size_t length);
 
 // Raw from here to the end of the scope, however it is left.
 class RawScope {
