@@ -10,7 +10,6 @@
 
 #include "platform/cli/visible_text.h"
 #include "platform/files/same_file.h"
-#include "platform/png/png_library.h"
 #include "printer/layouts.h"
 #include "printer/mapped_input_guard.h"
 #include "printer/picture_source.h"
@@ -120,7 +119,6 @@ int write_preview_file(const char* name, const PreviewPage& page, std::string& m
     const std::string cannot_open = std::string("Could not open ") + name;
     const std::string cannot_write = "Error writing file " + std::string(name);
     std::string reason;
-    if (!png_library()) return fail(message, PRINT_CANNOT_OPEN_OUTPUT, cannot_open + ": " + PNG_LIBRARY_MISSING + "\n");
     if (is_dash(name)) {
         if (!write_preview_png(stdout, page, reason)) return fail(message, PRINT_WRITE_ERROR, with_reason(cannot_write, reason));
         return PRINT_OK;

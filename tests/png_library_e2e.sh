@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# libpng and zlib as a user meets them: no program maps them at start, and
-# each maps them only for a PNG; with libpng missing (a stub of its name
-# without its functions first on the library path), the MSP work goes on and
-# a PNG says which package to install; libpng's own messages never reach
+# libpng and zlib as a user meets them: no program maps them at start, nor to
+# write a PNG (the writer is our own), and tasselin maps them only to read
+# one; with libpng missing (a stub of its name without its functions first on
+# the library path), the MSP work and every PNG written go on, and reading a
+# PNG says which package to install; libpng's own messages never reach
 # standard error, a full disk included.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -19,15 +20,17 @@ mapped() {
 
 "$PELTRANE" -o chart.msp GRAPH.ME || fail "peltrane -o chart.msp: status $?"
 "$TASSELIN" chart.msp chart.prn || fail "tasselin chart.msp: status $?"
+"$PELTRANE" -o chart.png GRAPH.ME || fail "peltrane -o chart.png: status $?"
+"$TASSELIN" --preview=preview.png chart.msp || fail "tasselin --preview: status $?"
 for run in "tasselin chart.msp|$TASSELIN chart.msp out.prn" \
            "peltrane -o x.msp|$PELTRANE -o x.msp GRAPH.ME" \
+           "peltrane -o x.png|$PELTRANE -o x.png GRAPH.ME" \
+           "tasselin --preview=x.png|$TASSELIN --preview=p.png chart.msp" \
            "corbisal 1|$CORBISAL 1"; do
   read -r -a command <<<"${run#*|}"
   libs="$(mapped "${command[@]}")"
   [[ "$libs" != *libpng* && "$libs" != *libz.so* ]] || fail "${run%%|*} maps $(grep -E 'png|libz' <<<"$libs" | tr '\n' ' ')"
 done
-libs="$(mapped "$PELTRANE" -o x.png GRAPH.ME)"
-[[ "$libs" == *libpng16.so.16* ]] || fail "peltrane -o x.png does not load libpng: $libs"
 libs="$(mapped "$TASSELIN" x.png out.prn)"
 [[ "$libs" == *libpng16.so.16* ]] || fail "tasselin x.png does not load libpng: $libs"
 
@@ -50,16 +53,13 @@ if [ -n "$compiler" ]; then
   check "tasselin PNG without libpng: status 1" '[ $? -eq 1 ]'
   grep -q "Could not open x.png: PNG pictures need the PNG library, which is not installed: sudo apt-get install libpng16-16" stderr ||
     fail "tasselin PNG without libpng: $(cat stderr)"
-  "${without[@]}" "$PELTRANE" -o new.png GRAPH.ME 2>stderr
-  check "peltrane -o new.png without libpng: status 2" '[ $? -eq 2 ]'
-  grep -qx "peltrane: could not save new.png: PNG pictures need the PNG library, which is not installed: sudo apt-get install libpng16-16" stderr ||
-    fail "peltrane PNG without libpng: $(cat stderr)"
-  [ -e new.png ] && fail "peltrane PNG without libpng: a file was left"
-  "${without[@]}" "$TASSELIN" --preview=p.png chart.msp 2>stderr
-  check "preview without libpng: status 3" '[ $? -eq 3 ]'
-  grep -qx "Could not open p.png: PNG pictures need the PNG library, which is not installed: sudo apt-get install libpng16-16" stderr ||
-    fail "preview without libpng: $(cat stderr)"
-  [ -e p.png ] && fail "preview without libpng: a file was left"
+  # Writing a PNG needs no library: the same pictures as with libpng there.
+  "${without[@]}" "$PELTRANE" -o new.png GRAPH.ME 2>stderr || fail "peltrane -o new.png without libpng: status $?"
+  cmp -s new.png chart.png || fail "peltrane -o new.png without libpng: the picture differs"
+  [ -s stderr ] && fail "peltrane -o new.png without libpng: stderr $(cat stderr)"
+  "${without[@]}" "$TASSELIN" --preview=p.png chart.msp 2>stderr || fail "preview without libpng: status $?"
+  cmp -s p.png preview.png || fail "preview without libpng: the picture differs"
+  [ -s stderr ] && fail "preview without libpng: stderr $(cat stderr)"
 else
   echo "SKIPPED: libpng missing (no C compiler to build the stub)"
 fi

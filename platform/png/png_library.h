@@ -1,20 +1,19 @@
-// libpng, loaded only when a PNG picture is read or written: a program that
-// prints or saves an MSP file starts without libpng's and zlib's libraries.
+// libpng, loaded only when a PNG picture is read (the writer is our own): a
+// program that prints, saves or previews a picture starts without libpng's
+// and zlib's libraries.
 #pragma once
 
 #include <png.h>
 
-// Every libpng function the reader and the writer call.
+// Every libpng function the reader calls.
 #define PNG_LIBRARY_FUNCTIONS(X)                                                       \
-    X(create_read_struct) X(create_write_struct) X(create_info_struct)               \
-    X(destroy_read_struct) X(destroy_write_struct) X(get_error_ptr)                  \
-    X(set_read_fn) X(set_write_fn) X(get_io_ptr) X(set_sig_bytes)                    \
+    X(create_read_struct) X(create_info_struct) X(destroy_read_struct)               \
+    X(get_error_ptr) X(set_read_fn) X(get_io_ptr) X(set_sig_bytes)                   \
     X(set_user_limits) X(set_chunk_malloc_max) X(set_chunk_cache_max)                \
     X(set_keep_unknown_chunks) X(read_info) X(get_IHDR) X(get_valid)                 \
     X(set_strip_16) X(set_palette_to_rgb) X(set_expand_gray_1_2_4_to_8)              \
     X(set_tRNS_to_alpha) X(set_rgb_to_gray_fixed) X(read_update_info)                \
-    X(get_channels) X(get_rowbytes) X(read_row) X(set_IHDR) X(set_pHYs)              \
-    X(set_compression_level) X(write_info) X(write_row) X(write_end) X(error)
+    X(get_channels) X(get_rowbytes) X(read_row) X(error)
 
 struct PngLibrary {
 #define PNG_LIBRARY_FIELD(name) decltype(&png_##name) name;

@@ -1,5 +1,6 @@
-// The PNG module against libpng itself: what the writer writes reads back
-// the same through libpng's own reader, with the pixel size; an interlaced
+// The PNG module against libpng and zlib: what our writer writes reads back
+// the same through libpng's own reader, small where the picture is plain,
+// with the pixel size and zlib's checksums; an interlaced
 // picture reads pass by pass into the same pixels as a plain one, every
 // pixel once; libpng's errors come back as reasons, never on standard error.
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <tuple>
 #include <vector>
 
+#include "platform/png/png_checksums.h"
 #include "platform/png/png_read.h"
 #include "platform/png/png_write.h"
 
@@ -106,38 +109,175 @@ TEST(PngModule, AnInterlacedPictureReadsAsThePlainOneEveryPixelOnce)
     }
 }
 
-TEST(PngModule, TheWriterWritesWhatLibpngReadsBack)
+namespace {
+
+// A picture for the writer from its rows, 1 = white, (width + 7) / 8 bytes each.
+struct Rows {
+    size_t width = 0;
+    std::vector<Bytes> rows;
+};
+
+Bytes write_to_memory(const PngPicture& picture, std::string& reason, bool& ok)
 {
-    PngPicture picture;
-    picture.width = 13;
-    picture.height = 3;
-    picture.x_dpi = 120;
-    picture.y_dpi = 72;
-    const Bytes rows = {0x0F, 0xF8, 0xAA, 0x50, 0xFF, 0x07};  // 1 = white
-    picture.row = [&](size_t y, uint8_t* row) { std::memcpy(row, rows.data() + y * 2, 2); };
     char* data = nullptr;
     size_t size = 0;
     FILE* file = open_memstream(&data, &size);
-    std::string reason;
-    ASSERT_TRUE(write_png(file, picture, reason)) << reason;
+    ok = write_png(file, picture, reason);
     std::fclose(file);
     Bytes written(data, data + size);
     std::free(data);
+    return written;
+}
 
+PngPicture picture_of(const Rows& r)
+{
+    PngPicture picture;
+    picture.width = r.width;
+    picture.height = r.rows.size();
+    picture.row = [&r](size_t y, uint8_t* row) { std::memcpy(row, r.rows[y].data(), r.rows[y].size()); };
+    return picture;
+}
+
+// The pixels libpng's own reader finds, 0 or 255, or why it could not.
+Bytes libpng_pixels(const Bytes& file, size_t width, size_t height, std::string& failure)
+{
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_memory(&image, written.data(), written.size()));
-    EXPECT_EQ(13u, image.width);
-    EXPECT_EQ(3u, image.height);
+    Bytes grey(width * height);
     image.format = PNG_FORMAT_GRAY;
-    Bytes grey(13 * 3);
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr));
-    for (size_t y = 0; y < 3; ++y)
-        for (size_t x = 0; x < 13; ++x)
-            EXPECT_EQ(rows[y * 2 + x / 8] & (0x80 >> (x % 8)) ? 255 : 0, grey[y * 13 + x]) << x << "," << y;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()) || image.width != width ||
+        image.height != height || !png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr))
+        failure = image.message;
+    png_image_free(&image);
+    return grey;
+}
+
+// The contents the writer meets: paper, ink, noise, hatches (a byte repeated
+// along the row, eight rows a period), runs longer than a match, and rows
+// that come back from one to eight rows above.
+enum class Fill { white, black, random, hatch, long_runs, repeats };
+
+Rows make_rows(Fill fill, size_t width, size_t height, std::mt19937& random)
+{
+    Rows r{width, std::vector<Bytes>(height, Bytes((width + 7) / 8, 0xFF))};
+    const size_t bytes = r.rows.empty() ? 0 : r.rows[0].size();
+    for (size_t y = 0; y < height; ++y) {
+        Bytes& row = r.rows[y];
+        switch (fill) {
+        case Fill::white: break;
+        case Fill::black: std::fill(row.begin(), row.end(), 0x00); break;
+        case Fill::random: for (uint8_t& b : row) b = uint8_t(random()); break;
+        case Fill::hatch:
+            for (size_t i = 0; i < bytes; ++i) row[i] = uint8_t(~(0x01u << (y % 8)));
+            break;
+        case Fill::long_runs:
+            // runs of 300 to 700 bytes, alternately ink and paper, with a
+            // stray pixel now and then
+            for (size_t i = 0, run = 0, ink = y % 2; i < bytes; ++i) {
+                if (run == 0) run = 300 + random() % 400, ink ^= 1;
+                row[i] = ink ? 0x00 : 0xFF;
+                if (random() % 997 == 0) row[i] ^= 0x10;
+                --run;
+            }
+            break;
+        case Fill::repeats:
+            if (y < 8) {
+                for (uint8_t& b : row) b = uint8_t(random());
+            } else {
+                row = r.rows[y - 1 - random() % 8];
+                if (random() % 3 == 0) row[random() % bytes] ^= 0x42;
+            }
+            break;
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(PngModule, EverythingTheWriterWritesLibpngReadsBackTheSame)
+{
+    const char* const names[] = {"white", "black", "random", "hatch", "long runs", "repeats"};
+    std::mt19937 random(11);
+    // 1 to 4097 pixels a row, across a byte and a 258-byte match; 40000
+    // pixels (5001 bytes) leave room for six rows above in the 32 KiB a
+    // match may reach back, 300000 for none; the tallest ones outgrow the
+    // writer's window of rows.
+    const std::pair<size_t, size_t> sizes[] = {{1, 1}, {1, 40000}, {7, 3}, {8, 1}, {9, 20}, {640, 480},
+                                               {4097, 300}, {40000, 30}, {300000, 3}};
+    for (auto [width, height] : sizes)
+        for (int f = 0; f < 6; ++f) {
+            SCOPED_TRACE(std::string(names[f]) + " " + std::to_string(width) + "x" + std::to_string(height));
+            const Rows rows = make_rows(Fill(f), width, height, random);
+            std::string reason, failure;
+            bool ok = false;
+            const Bytes file = write_to_memory(picture_of(rows), reason, ok);
+            ASSERT_TRUE(ok) << reason;
+            const Bytes grey = libpng_pixels(file, width, height, failure);
+            ASSERT_EQ("", failure);
+            size_t wrong = 0;
+            for (size_t y = 0; y < height; ++y)
+                for (size_t x = 0; x < width; ++x)
+                    wrong += (rows.rows[y][x / 8] & (0x80 >> (x % 8)) ? 255 : 0) != grey[y * width + x];
+            EXPECT_EQ(0u, wrong);
+        }
+}
+
+TEST(PngModule, PaperAndHatchesPackSmall)
+{
+    std::mt19937 random(3);
+    const size_t raw = 480 * (1 + 80);
+    for (Fill fill : {Fill::white, Fill::hatch}) {
+        std::string reason;
+        bool ok = false;
+        const Rows rows = make_rows(fill, 640, 480, random);
+        const Bytes file = write_to_memory(picture_of(rows), reason, ok);
+        ASSERT_TRUE(ok) << reason;
+        EXPECT_LT(file.size(), 2000u);
+        EXPECT_LT(file.size(), raw / 10);
+    }
+}
+
+TEST(PngModule, ThePixelSizeIsRecordedInDotsAMetre)
+{
+    Rows rows{13, {{0x0F, 0xF8}, {0xAA, 0x50}, {0xFF, 0x07}}};
+    PngPicture picture = picture_of(rows);
+    picture.x_dpi = 120;
+    picture.y_dpi = 72;
+    std::string reason, failure;
+    bool ok = false;
+    const Bytes written = write_to_memory(picture, reason, ok);
+    ASSERT_TRUE(ok) << reason;
+    libpng_pixels(written, 13, 3, failure);
+    EXPECT_EQ("", failure);
     // 120 and 72 dots an inch, as dots a metre
     const uint8_t phys[] = {'p', 'H', 'Y', 's', 0, 0, 0x12, 0x74, 0, 0, 0x0B, 0x13, 1};
     EXPECT_NE(written.end(), std::search(written.begin(), written.end(), phys, phys + sizeof phys));
+    picture.x_dpi = 0;
+    const Bytes plain = write_to_memory(picture, reason, ok);
+    const char name[] = "pHYs";
+    EXPECT_EQ(plain.end(), std::search(plain.begin(), plain.end(), name, name + 4));
+}
+
+// Both forms of Adler-32 and the CRC-32 agree with zlib's, over lengths
+// around the vector width and the span between two reductions.
+TEST(PngModule, TheChecksumsAreZlibs)
+{
+    std::mt19937 random(5);
+    Bytes bytes(20000);
+    for (uint8_t& b : bytes) b = uint8_t(random());
+    Bytes ink(20000, 0xFF);
+    for (const Bytes* data : {&bytes, &ink})
+        for (size_t n : {0, 1, 15, 16, 17, 100, 5551, 5552, 5553, 5552 * 2 + 31, 20000}) {
+            SCOPED_TRACE(n);
+            const uLong adler = adler32(adler32(0, nullptr, 0), data->data(), uInt(n));
+            EXPECT_EQ(adler, adler32_update(1, data->data(), n));
+            EXPECT_EQ(adler, adler32_bytewise(1, data->data(), n));
+            EXPECT_EQ(crc32(0, data->data(), uInt(n)), crc32_update(0, data->data(), n));
+        }
+    // in pieces, as the writer gives them
+    EXPECT_EQ(adler32(1, bytes.data(), 20000), adler32_update(adler32_update(1, bytes.data(), 7), bytes.data() + 7, 19993));
+    EXPECT_EQ(crc32(0, bytes.data(), 20000), crc32_update(crc32_update(0, bytes.data(), 7), bytes.data() + 7, 19993));
 }
 
 TEST(PngModule, FailuresComeBackAsReasonsAndNothingOnStandardError)
@@ -155,11 +295,17 @@ TEST(PngModule, FailuresComeBackAsReasonsAndNothingOnStandardError)
         EXPECT_EQ(ENOSPC, errno);
         std::fclose(full);
     }
-    picture.height = PNG_MAX_SIDE + 1;
     FILE* null = std::fopen("/dev/null", "wb");
     ASSERT_NE(nullptr, null);
-    EXPECT_FALSE(write_png(null, picture, reason));
-    EXPECT_EQ("Invalid IHDR data", reason);
+    for (auto [width, height, expected] : {std::tuple<size_t, size_t, const char*>{8, PNG_MAX_SIDE + 1, "8 x 1000001"},
+                                           {PNG_MAX_SIDE + 1, 1, "1000001 x 1"},
+                                           {0, 5, "0 x 5"},
+                                           {5, 0, "5 x 0"}}) {
+        picture.width = width;
+        picture.height = height;
+        EXPECT_FALSE(write_png(null, picture, reason));
+        EXPECT_EQ(std::string("a PNG picture is 1 to 1000000 pixels each way, not ") + expected, reason);
+    }
     std::fclose(null);
 
     // A header wider than the limit; a file cut inside its rows.

@@ -1,91 +1,104 @@
-// The PNG writer, through libpng loaded on demand.
+// The PNG writer: the chunks around a zlib stream of the rows, each row
+// unfiltered, written through a buffer of one IDAT chunk.
 #include "platform/png/png_write.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <string>
 
-#include "platform/png/png_call.h"
+#include "platform/png/png_checksums.h"
 #include "platform/png/png_limits.h"
+#include "platform/png/row_deflate.h"
 
 namespace {
 
 constexpr double METRES_PER_INCH = 0.0254;
+constexpr size_t IDAT_BYTES = 64 * 1024;  // the most a chunk of rows holds
+constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-struct Writing : PngCall {
-    FILE* file = nullptr;
-    const PngPicture* picture = nullptr;
-    uint8_t* row = nullptr;
+// PNG's numbers are four bytes, the highest first.
+void store32(uint8_t* out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) out[i] = uint8_t(value >> (24 - 8 * i));
+}
+
+struct Output {
+    FILE* file;
+    int error = 0;  // errno of the first failed write
+
+    void write(const uint8_t* bytes, size_t count)
+    {
+        if (error || count == 0) return;
+        errno = 0;
+        if (std::fwrite(bytes, 1, count, file) != count) error = errno ? errno : EIO;
+    }
+
+    // A chunk: its length, type and data, then the CRC of type and data.
+    void chunk(const char* type, const uint8_t* data, size_t count)
+    {
+        uint8_t head[8], tail[4];
+        store32(head, uint32_t(count));
+        std::memcpy(head + 4, type, 4);
+        store32(tail, crc32_update(crc32_update(0, head + 4, 4), data, count));
+        write(head, sizeof head);
+        write(data, count);
+        write(tail, sizeof tail);
+    }
 };
 
-void write_bytes(png_structp png, png_bytep data, size_t length)
+std::string size_refused(const PngPicture& p)
 {
-    auto* w = static_cast<Writing*>(png_library()->get_io_ptr(png));
-    if (std::fwrite(data, 1, length, w->file) != length) {
-        w->system_error = errno ? errno : EIO;
-        w->png->error(png, "Write Error");
-    }
-}
-
-void flush_file(png_structp png)
-{
-    auto* w = static_cast<Writing*>(png_library()->get_io_ptr(png));
-    if (std::fflush(w->file) != 0) {
-        w->system_error = errno ? errno : EIO;
-        w->png->error(png, "Write Error");
-    }
-}
-
-// Kept free of C++ objects: libpng's errors come back here by longjmp.
-bool write_rows(Writing* w, png_structp png, png_infop info)
-{
-    if (setjmp(w->jump)) return false;
-    const PngLibrary* lib = w->png;
-    const PngPicture* p = w->picture;
-    lib->set_write_fn(png, w, write_bytes, flush_file);
-    lib->set_user_limits(png, PNG_MAX_SIDE, PNG_MAX_SIDE);
-    lib->set_IHDR(png, info, png_uint_32(p->width), png_uint_32(p->height), 1, PNG_COLOR_TYPE_GRAY,
-                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (p->x_dpi > 0 && p->y_dpi > 0)
-        lib->set_pHYs(png, info, png_uint_32(p->x_dpi / METRES_PER_INCH + 0.5),
-                      png_uint_32(p->y_dpi / METRES_PER_INCH + 0.5), PNG_RESOLUTION_METER);
-    // A fast zlib level: on long runs of paper, the default level takes
-    // about four times as long for a file only a third smaller.
-    lib->set_compression_level(png, 3);
-    lib->write_info(png, info);
-    for (size_t y = 0; y < p->height; ++y) {
-        p->row(y, w->row);
-        lib->write_row(png, w->row);
-    }
-    lib->write_end(png, nullptr);
-    return true;
+    return "a PNG picture is 1 to " + std::to_string(PNG_MAX_SIDE) + " pixels each way, not " +
+           std::to_string(p.width) + " x " + std::to_string(p.height);
 }
 
 }  // namespace
 
 bool write_png(FILE* file, const PngPicture& picture, std::string& reason)
 {
-    Writing w;
-    w.png = png_library();
-    if (!w.png) {
-        reason = PNG_LIBRARY_MISSING;
+    if (picture.width == 0 || picture.height == 0 || picture.width > PNG_MAX_SIDE || picture.height > PNG_MAX_SIDE) {
+        reason = size_refused(picture);
+        errno = EINVAL;
         return false;
     }
-    std::vector<uint8_t> row((picture.width + 7) / 8);
-    w.file = file;
-    w.picture = &picture;
-    w.row = row.data();
-    png_structp png = w.png->create_write_struct(PNG_LIBPNG_VER_STRING, &w, png_call_error, png_call_warning);
-    png_infop info = png ? w.png->create_info_struct(png) : nullptr;
-    bool written = info && write_rows(&w, png, info);
-    if (png) w.png->destroy_write_struct(&png, &info);
-    if (written && std::fflush(file) != 0) w.system_error = errno ? errno : EIO;
-    if (written && w.system_error == 0) return true;
-    if (w.system_error) {
-        reason = std::strerror(w.system_error);
-        errno = w.system_error;
-    } else {
-        reason = w.error[0] ? w.error : "libpng could not make the picture";
+    Output out{file};
+    out.write(SIGNATURE, sizeof SIGNATURE);
+    // 1 bit a pixel, greyscale, deflate, the five filters, no interlace
+    uint8_t header[13] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+    store32(header, uint32_t(picture.width));
+    store32(header + 4, uint32_t(picture.height));
+    out.chunk("IHDR", header, sizeof header);
+    if (picture.x_dpi > 0 && picture.y_dpi > 0) {
+        uint8_t phys[9] = {0, 0, 0, 0, 0, 0, 0, 0, 1};  // the unit: the metre
+        store32(phys, uint32_t(picture.x_dpi / METRES_PER_INCH + 0.5));
+        store32(phys + 4, uint32_t(picture.y_dpi / METRES_PER_INCH + 0.5));
+        out.chunk("pHYs", phys, sizeof phys);
     }
+
+    // Each row is its filter byte (0: none) and its pixels.
+    const size_t row_bytes = 1 + (picture.width + 7) / 8;
+    RowDeflate deflate(row_bytes);
+    const auto flush_chunks = [&](size_t least) {
+        while (!out.error && deflate.output_size() >= least && deflate.output_size() > 0) {
+            const size_t count = std::min(deflate.output_size(), IDAT_BYTES);
+            out.chunk("IDAT", deflate.output(), count);
+            deflate.take_output(count);
+        }
+    };
+    for (size_t y = 0; y < picture.height && !out.error; ++y) {
+        uint8_t* row = deflate.next_row();
+        row[0] = 0;
+        picture.row(y, row + 1);
+        deflate.add_row();
+        flush_chunks(IDAT_BYTES);
+    }
+    deflate.finish();
+    flush_chunks(1);
+    out.chunk("IEND", nullptr, 0);
+    if (!out.error && std::fflush(file) != 0) out.error = errno ? errno : EIO;
+    if (!out.error) return true;
+    reason = std::strerror(out.error);
+    errno = out.error;
     return false;
 }

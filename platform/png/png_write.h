@@ -1,6 +1,6 @@
 // Writes a picture as a 1-bit greyscale PNG, black ink on white paper, row by
-// row from the caller: one writer for the chart's saves and the printer's
-// previews.
+// row from the caller, keeping only the last few rows: one writer for the
+// chart's saves and the printer's previews, needing no library.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +19,7 @@ struct PngPicture {
     std::function<void(size_t y, uint8_t* row)> row;
 };
 
-// Writes the whole picture (at most PNG_MAX_SIDE pixels each way) and
-// flushes the file. False with the reason: the
-// system's for a failed write (errno is left set to it), libpng's own, or
-// that libpng is not installed.
+// Writes the whole picture (1 to PNG_MAX_SIDE pixels each way) and flushes
+// the file. False with the reason: the system's for a failed write (errno is
+// left set to it), or that the picture is empty or too large.
 bool write_png(FILE* file, const PngPicture& picture, std::string& reason);
