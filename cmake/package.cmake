@@ -79,7 +79,7 @@ bitmaps on ESC/P dot-matrix printers.")
 set(CPACK_STRIP_FILES ON)
 # dpkg-shlibdeps lists every library the programs link, with its version.
 # SDL2 is loaded only when a window or the sound device is wanted. libpng and zlib are loaded when
-# a PNG is read or written or a picture compressed for the terminal, so
+# a PNG is read or a picture compressed for the terminal (a PNG is written without them), so
 # dpkg-shlibdeps no longer sees them: they are named here, with the versions
 # their shlibs files give.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
