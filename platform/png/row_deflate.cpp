@@ -85,54 +85,31 @@ Code distance_code(size_t distance)
     return {reversed(i, 5) | uint32_t(distance - DISTANCE_BASE[i]) << 5, 5u + DISTANCE_EXTRA[i]};
 }
 
+// Which of the sixteen bytes from a equal those from b: bit i for byte i.
+inline unsigned same_bytes(const uint8_t* a, const uint8_t* b)
+{
+#if defined(__SSE2__)
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+#else
+    unsigned same = 0;
+    for (unsigned i = 0; i < WIDE_LOAD; ++i) same |= unsigned(a[i] == b[i]) << i;
+    return same;
+#endif
+}
+
+constexpr unsigned ALL_SAME = (1u << WIDE_LOAD) - 1;
+
 // How many bytes from a equal those from b, at most limit; reads up to
 // WIDE_LOAD - 1 bytes past the limit.
 inline size_t match_length(const uint8_t* a, const uint8_t* b, size_t limit)
 {
     for (size_t n = 0; n < limit; n += WIDE_LOAD) {
-#if defined(__SSE2__)
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n));
-        const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-        if (same != 0xFFFF) return std::min(limit, n + size_t(std::countr_one(same)));
-#else
-        uint64_t x, y;
-        std::memcpy(&x, a + n, 8);
-        std::memcpy(&y, b + n, 8);
-        if (const uint64_t differ = x ^ y) {
-            const int same_bits = std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ);
-            return std::min(limit, n + size_t(same_bits) / 8);
-        }
-        if (n + 8 >= limit) return limit;
-        std::memcpy(&x, a + n + 8, 8);
-        std::memcpy(&y, b + n + 8, 8);
-        if (const uint64_t differ = x ^ y) {
-            const int same_bits = std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ);
-            return std::min(limit, n + 8 + size_t(same_bits) / 8);
-        }
-#endif
+        const unsigned same = same_bytes(a + n, b + n);
+        if (same != ALL_SAME) return std::min(limit, n + size_t(std::countr_one(same)));
     }
     return limit;
-}
-
-// How many of the 14 places from p no distance can match three bytes at:
-// one comparison of sixteen bytes a distance decides them all, where the
-// search at each place would try every distance.
-inline size_t places_without_match(const uint8_t* p, const size_t* distances, size_t count)
-{
-#if defined(__SSE2__)
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned possible = 0;
-    for (size_t c = 0; c < count; ++c) {
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - distances[c]));
-        const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-        possible |= same & same >> 1 & same >> 2;
-    }
-    return size_t(std::countr_zero(possible | 1u << 14));
-#else
-    (void)p, (void)distances, (void)count;
-    return 0;
-#endif
 }
 
 }  // namespace
@@ -252,7 +229,6 @@ void RowDeflate::encode(size_t end)
         }
     };
     size_t usable = usable_;
-    size_t lead = lead_;
     size_t literals_until = at;  // places known to match nothing
     while (at < end) {
         const uint8_t* here = window + at;
@@ -264,36 +240,44 @@ void RowDeflate::encode(size_t end)
         // The rows above come into reach as the first rows go by.
         while (usable < distances_ && distance_[usable] <= start_ + at) ++usable;
         const size_t limit = std::min(MAX_MATCH, filled_ - at);
-        size_t best = MIN_MATCH - 1, which = 0;
-        // The distance of the last match first: a hatch or a run of equal
-        // rows matches at one distance for many matches in a row.
-        if (lead < usable) {
-            const size_t length = match_length(here, here - distance_[lead], limit);
-            if (length > best) best = length, which = lead;
+        // Sixteen bytes at every distance at once: the length of each match
+        // up to sixteen, the shorter distance winning a tie.
+        // (The first byte that differs, as a bit: the higher, the longer.)
+        unsigned same[MAX_ROWS_BACK + 1];
+        unsigned first_differing = 1;
+        size_t which = 0;
+        for (size_t c = 0; c < usable; ++c) {
+            const unsigned s = same_bytes(here, here - distance_[c]);
+            same[c] = s;
+            const unsigned differing = (s + 1) & ~s;
+            if (differing > first_differing) first_differing = differing, which = c;
         }
-        // Only a match that also holds the byte after the best so far can be
-        // longer: most guesses end at that one comparison (the lead's among
-        // them, which ends there).
-        for (size_t c = 0; c < usable && best < limit; ++c) {
+        size_t best = std::min(size_t(std::countr_zero(first_differing)), limit);
+        // Those that hold all sixteen go on; only one that also holds the
+        // byte after the best so far can be longer.
+        const bool go_on = best == WIDE_LOAD;
+        for (size_t c = which; go_on && c < usable && best < limit; ++c) {
             const uint8_t* there = here - distance_[c];
-            if (here[best] != there[best]) continue;
-            const size_t length = match_length(here, there, limit);
+            if (same[c] != ALL_SAME || (best > WIDE_LOAD && here[best] != there[best])) continue;
+            const size_t length = WIDE_LOAD + match_length(here + WIDE_LOAD, there + WIDE_LOAD, limit - WIDE_LOAD);
             if (length > best) best = length, which = c;
         }
         if (best >= MIN_MATCH) {
             const Code& l = LENGTHS[best];
             emit(l.bits | distance_bits_[which] << l.count, l.count + distance_count_[which]);
             at += best;
-            lead = which;
         } else {
             emit(LITERALS[*here].bits, LITERALS[*here].count);
             ++at;
-            // Where one place matches nothing, the next often do not either.
-            literals_until = at + places_without_match(here + 1, distance_, usable);
+            // The places after it no distance can match three bytes at are
+            // literals too, as far as the sixteen bytes tell (once every
+            // distance is in reach).
+            unsigned possible = usable < distances_ ? ALL_SAME : 0;
+            for (size_t c = 0; c < usable; ++c) possible |= same[c] & same[c] >> 1 & same[c] >> 2;
+            literals_until = at + size_t(std::countr_zero(possible >> 1 | 1u << (WIDE_LOAD - 3)));
         }
     }
     usable_ = usable;
-    lead_ = lead;
     next_ = at;
     bits_ = bits;
     bit_count_ = bit_count;

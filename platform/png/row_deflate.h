@@ -44,7 +44,6 @@ private:
     uint32_t distance_bits_[9];
     unsigned distance_count_[9];
     size_t usable_ = 0;  // distances that reach back no further than the stream's start
-    size_t lead_ = 0;    // the distance of the last match
     uint32_t adler_ = 1;
     size_t summed_ = 0;  // the bytes of the window in adler_
     uint64_t bits_ = 0;
