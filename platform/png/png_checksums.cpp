@@ -74,22 +74,26 @@ uint32_t adler32_update(uint32_t adler, const uint8_t* p, size_t n)
 {
     uint32_t a = adler & 0xFFFF, b = adler >> 16;
     // Over sixteen bytes x0..x15, a grows by their sum and b by 16 a plus
-    // 16 x0 + 15 x1 + ... + 1 x15: the sums come from psadbw, the weighted
-    // sums from pmaddwd, and 16 a is counted once at the end from the sums
-    // of a before each step (prior).
+    // 16 x0 + 15 x1 + ... + 1 x15. A step adds the sum (psadbw) and each
+    // byte to the total of its column, in 16 bits; the columns are weighted
+    // once a block (pmaddwd), and 16 a once from the sums of a before each
+    // step (prior). pmaddwd takes the columns as signed: 128 steps keep
+    // them below 32768.
+    constexpr size_t MOST_STEPS = 128;
     const __m128i zero = _mm_setzero_si128();
     const __m128i weights_low = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
     const __m128i weights_high = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
     while (n >= 16) {
-        const size_t steps = std::min(n, ADLER_NMAX) / 16;
-        __m128i sums = zero, prior = zero, weighted = zero;
+        const size_t steps = std::min(n / 16, MOST_STEPS);
+        __m128i sums = zero, prior = zero, low = zero, high = zero;
         for (size_t i = 0; i < steps; ++i, p += 16) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             prior = _mm_add_epi32(prior, sums);
             sums = _mm_add_epi32(sums, _mm_sad_epu8(x, zero));
-            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(x, zero), weights_low));
-            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(x, zero), weights_high));
+            low = _mm_add_epi16(low, _mm_unpacklo_epi8(x, zero));
+            high = _mm_add_epi16(high, _mm_unpackhi_epi8(x, zero));
         }
+        const __m128i weighted = _mm_add_epi32(_mm_madd_epi16(low, weights_low), _mm_madd_epi16(high, weights_high));
         uint32_t lanes[3][4];
         _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes[0]), sums);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes[1]), prior);
