@@ -1,4 +1,4 @@
-// libpng's error and warning handlers, shared by the reader and the writer.
+// libpng's error and warning handlers for the reader.
 #include "platform/png/png_call.h"
 
 void png_call_error(png_structp png, png_const_charp text)

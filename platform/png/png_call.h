@@ -1,4 +1,4 @@
-// What one reading or writing through libpng keeps for its error handler:
+// What one reading through libpng keeps for its error handler:
 // libpng's errors come back to our own setjmp, with their text kept for the
 // message, and its warnings are dropped; nothing of libpng's reaches
 // standard error.
