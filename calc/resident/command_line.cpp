@@ -44,8 +44,9 @@ int remove_resident_copy()
 
 int install_resident_copy()
 {
-    // The resident host models the screen with the terminal library, loaded
-    // only now: without it the help is not shown for hot keys that cannot work.
+    // The resident host keeps the screen with the terminal library, loaded
+    // only now; without it going resident fails before the help offers hot
+    // keys that could never work.
     if (!vterm_library()) {
         std::fprintf(stderr,
                      "corbisal: going resident needs the terminal library, which is not installed: "

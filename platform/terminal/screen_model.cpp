@@ -190,6 +190,8 @@ ScreenModel::ScreenModel(int rows_, int cols_)
     : lib(vterm_library()), rows(rows_), cols(cols_), row_starts(static_cast<size_t>(rows_), RowStart::line),
       other_row_starts(static_cast<size_t>(rows_), RowStart::line)
 {
+    // Whoever starts a model has made sure of the library; a model cannot
+    // stand without it.
     if (!lib) {
         std::fprintf(stderr, "the screen model needs the terminal library, which is not installed: "
                              "sudo apt-get install %s\n", VTERM_LIBRARY_PACKAGE);
