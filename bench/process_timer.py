@@ -3,25 +3,26 @@
 
 Usage: process_timer.py RUNS [--cpu] [OPTION] COMMAND [ARGS...] [::: [OPTION] COMMAND [ARGS...]]...
 
-Each command runs RUNS times, the commands taking turns (one run of each,
-then again), so that a change in the machine's load falls on all of them
-alike; one median is printed for each command, on one line. Each run is
-started with posix_spawn (no shell) and waited for; standard input is
-/dev/null and standard output and error go to /dev/null, or with --out=FILE
-standard output to FILE, created or truncated as by "> FILE". With --pty the
-command runs in a terminal instead: standard input, output and error are
-the slave side of a new pseudo-terminal of 80 x 24 cells of 8 x 16 pixels,
-TERM is xterm-256color, and this side plays the terminal: it reads all the
-command writes and answers the questions every terminal answers (device
-attributes, cursor position, cell and text area sizes), as soon as they
-come; the others get no answer, as from a terminal that has none. The spawn,
-the run and the wait are timed. With --cpu a second line gives the median
-processor time (user and system) of each command: on a loaded machine it
-shows the work done apart from the waiting for a processor. A run that fails
-ends the measurement."""
+Each command runs RUNS times, the commands taking turns (one run of each, in
+an order shuffled for each round, then again), so that a change in the
+machine's load falls on all of them alike; one median is printed for each
+command, on one line. Each run is started with posix_spawn (no shell) and
+waited for; standard input is /dev/null and standard output and error go to
+/dev/null, or with --out=FILE standard output to FILE, created or truncated
+as by "> FILE". With --pty the command runs in a terminal instead: standard
+input, output and error are the slave side of a new pseudo-terminal of 80 x
+24 cells of 8 x 16 pixels, TERM is xterm-256color, and this side plays the
+terminal: it reads all the command writes and answers the questions every
+terminal answers (device attributes, cursor position, cell and text area
+sizes), as soon as they come; the others get no answer, as from a terminal
+that has none. The spawn, the run and the wait are timed. With --cpu a
+second line gives the median processor time (user and system) of each
+command: on a loaded machine it shows the work done apart from the waiting
+for a processor. A run that fails ends the measurement."""
 import fcntl
 import os
 import pty
+import random
 import re
 import select
 import struct
@@ -140,8 +141,15 @@ def main():
         one_run(argv, option)  # warm the page cache
     times = [[] for _ in spec]
     cpu_times = [[] for _ in spec]
+    # Each round takes the commands in an order of its own (the same orders at
+    # every call): a command always run after a long one would pay for what
+    # that one left behind (caches, idle processors), in every run.
+    order = list(range(len(spec)))
+    shuffle = random.Random(1)
     for _ in range(runs):
-        for i, (argv, option) in enumerate(spec):
+        shuffle.shuffle(order)
+        for i in order:
+            argv, option = spec[i]
             wall, processor = one_run(argv, option)
             times[i].append(wall)
             cpu_times[i].append(processor)

@@ -79,11 +79,12 @@ bitmaps on ESC/P dot-matrix printers.")
 set(CPACK_STRIP_FILES ON)
 # dpkg-shlibdeps lists every library the programs link, with its version.
 # SDL2 is loaded only when a window or the sound device is wanted. libpng and zlib are loaded when
-# a PNG is read or a picture compressed for the terminal (a PNG is written without them), so
+# a PNG is read or a picture compressed for the terminal (a PNG is written
+# without them), and libvterm when the calculator goes resident, so
 # dpkg-shlibdeps no longer sees them: they are named here, with the versions
 # their shlibs files give.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16 (>= 1.6.2-1), zlib1g (>= 1:1.2.3.3.dfsg-1)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16 (>= 1.6.2-1), zlib1g (>= 1:1.2.3.3.dfsg-1), libvterm0 (>= 0.1.4)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")
 # Every file of the package carries the time of the newest changelog entry

@@ -3,7 +3,8 @@
 // Bands are built where they are sent: a block of whole bands, each framed
 // by its margin, graphics command and line end, lies in one buffer in the
 // order the printer gets its bytes, and goes to the stream in one piece (of
-// STREAM_BLOCK bytes or more, which the sink takes without a copy). The
+// STREAM_BLOCK bytes or more, with room before it for what the stream holds,
+// so that the sink takes it without a copy). The
 // kernels store each band's data straight into its place in the block, so
 // the block is never cleared first.
 #include "printer/layouts.h"
@@ -17,6 +18,18 @@
 #include "printer/band_kernels.h"
 
 namespace {
+
+// A block of bands with STREAM_BLOCK bytes of room before it, for
+// put_bytes_after_room.
+struct BandBlock {
+    std::unique_ptr<uint8_t[]> storage;
+    uint8_t* get() const { return storage.get() + STREAM_BLOCK; }
+};
+
+BandBlock make_band_block(size_t bytes)
+{
+    return {std::make_unique_for_overwrite<uint8_t[]>(STREAM_BLOCK + bytes)};
+}
 
 constexpr uint8_t ESC = 0x1B;
 
@@ -100,7 +113,7 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
     const BandFrame frame = band_frame(settings, sizeof command, columns, 1);
     const size_t bands = (p.height + 7) / 8;
     const size_t per_block = bands_per_block(frame, bands);
-    const auto block = std::make_unique_for_overwrite<uint8_t[]>(per_block * frame.length());
+    const BandBlock block = make_band_block(per_block * frame.length());
     const std::vector<uint8_t> paper(p.row_bytes, 0xFF);  // rows below the picture
     for (size_t first = 0; first < bands; first += per_block) {
         const size_t count = std::min(per_block, bands - first);
@@ -112,7 +125,7 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
             frame_band(settings, frame, command, sizeof command, columns, out);
             upright_columns(rows, p.row_bytes, out + frame.head);
         }
-        put_bytes(stream, block.get(), count * frame.length());
+        put_bytes_after_room(stream, block.get(), count * frame.length());
     }
 }
 
@@ -225,12 +238,12 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
         // A tile of bands at a time, framed in place.
         const BandFrame frame = band_frame(settings, sizeof command, columns, GROUP);
         const size_t bands = tile_bands(frame.length(), p);
-        const auto block = std::make_unique_for_overwrite<uint8_t[]>(std::min(bands, all_bands) * frame.length());
+        const BandBlock block = make_band_block(std::min(bands, all_bands) * frame.length());
         for_each_tile<GROUP>(p, bands, [&](size_t first, size_t count) {
             build_turned_tile<GROUP, REPEAT>(p, first, count, block.get() + frame.head, frame.length());
             for (size_t b = 0; b < count; ++b)
                 frame_band(settings, frame, command, sizeof command, columns, block.get() + b * frame.length());
-            put_bytes(stream, block.get(), count * frame.length());
+            put_bytes_after_room(stream, block.get(), count * frame.length());
         });
         return;
     }

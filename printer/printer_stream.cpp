@@ -50,3 +50,21 @@ void put_bytes(PrinterStream& stream, const uint8_t* bytes, size_t n)
     while (n > 0)
         if (top_up(stream, bytes, n) && !flush_stream(stream)) return;
 }
+
+void put_bytes_after_room(PrinterStream& stream, uint8_t* bytes, size_t n)
+{
+    const size_t held = stream.buffer.size();  // less than a block: a full one has gone on
+    if (stream.failed || held + n < STREAM_BLOCK) {
+        put_bytes(stream, bytes, n);
+        return;
+    }
+    uint8_t* start = bytes - held;
+    std::memcpy(start, stream.buffer.data(), held);
+    stream.buffer.clear();
+    const size_t whole = (held + n) / STREAM_BLOCK * STREAM_BLOCK;
+    if (!stream.sink(start, whole)) {
+        stream.failed = true;
+        return;
+    }
+    put_bytes(stream, start + whole, held + n - whole);
+}

@@ -18,6 +18,11 @@ struct PrinterStream {
 };
 
 void put_bytes(PrinterStream& stream, const uint8_t* bytes, size_t n);
+// Puts n bytes that have STREAM_BLOCK bytes of room just before them, which
+// this may overwrite: what the stream holds moves into that room, so that it
+// and the bytes go to the sink as one piece, in whole blocks, with only what
+// is left after the last whole block copied.
+void put_bytes_after_room(PrinterStream& stream, uint8_t* bytes, size_t n);
 inline void put_byte(PrinterStream& stream, uint8_t byte) { put_bytes(stream, &byte, 1); }
 // Hands on what is buffered; false when any write so far has failed.
 bool flush_stream(PrinterStream& stream);

@@ -6,33 +6,45 @@
 
 #include <vector>
 
+// Each piece put either way: copied (put_bytes) or with room before it
+// (put_bytes_after_room), which the stream may fill with what it holds.
 TEST(PrinterStream, WholeBlocksInOrderWhateverThePiecesPut)
 {
-    const size_t pieces[] = {5, 1, STREAM_BLOCK - 6, 3 * STREAM_BLOCK + 7, 100, STREAM_BLOCK, 2 * STREAM_BLOCK - 1, 9};
-    std::vector<uint8_t> sent, got;
-    std::vector<size_t> writes;
-    PrinterStream stream;
-    stream.sink = [&](const uint8_t* b, size_t n) {
-        got.insert(got.end(), b, b + n);
-        writes.push_back(n);
-        return true;
-    };
-    for (size_t n : pieces) {
-        std::vector<uint8_t> piece(n);
-        for (size_t i = 0; i < n; ++i) piece[i] = uint8_t(sent.size() + i * 7);
-        sent.insert(sent.end(), piece.begin(), piece.end());
-        put_bytes(stream, piece.data(), n);
+    const size_t pieces[] = {5, 1, STREAM_BLOCK - 6, 3 * STREAM_BLOCK + 7, 100, STREAM_BLOCK, 2 * STREAM_BLOCK - 1, 9,
+                             STREAM_BLOCK / 2, STREAM_BLOCK / 2 + 3, 12, 5 * STREAM_BLOCK / 2};
+    for (bool with_room : {false, true}) {
+        SCOPED_TRACE(with_room ? "with room" : "copied");
+        std::vector<uint8_t> sent, got;
+        std::vector<size_t> writes;
+        PrinterStream stream;
+        stream.sink = [&](const uint8_t* b, size_t n) {
+            got.insert(got.end(), b, b + n);
+            writes.push_back(n);
+            return true;
+        };
+        size_t index = 0;
+        for (size_t n : pieces) {
+            std::vector<uint8_t> room_and_piece(STREAM_BLOCK + n, 0xEE);
+            uint8_t* piece = room_and_piece.data() + STREAM_BLOCK;
+            for (size_t i = 0; i < n; ++i) piece[i] = uint8_t(sent.size() + i * 7);
+            sent.insert(sent.end(), piece, piece + n);
+            // with room: every other piece, so that copied bytes are held before it
+            if (with_room && index++ % 2 == 1)
+                put_bytes_after_room(stream, piece, n);
+            else
+                put_bytes(stream, piece, n);
+        }
+        ASSERT_TRUE(flush_stream(stream));
+        EXPECT_EQ(got, sent);
+        ASSERT_FALSE(writes.empty());
+        size_t offset = 0;
+        for (size_t i = 0; i + 1 < writes.size(); ++i) {
+            EXPECT_EQ(writes[i] % STREAM_BLOCK, 0u) << "write " << i;
+            offset += writes[i];
+        }
+        EXPECT_EQ(offset % STREAM_BLOCK, 0u);
+        EXPECT_LE(writes.back(), sent.size() - offset);
     }
-    ASSERT_TRUE(flush_stream(stream));
-    EXPECT_EQ(got, sent);
-    ASSERT_FALSE(writes.empty());
-    size_t offset = 0;
-    for (size_t i = 0; i + 1 < writes.size(); ++i) {
-        EXPECT_EQ(writes[i] % STREAM_BLOCK, 0u) << "write " << i;
-        offset += writes[i];
-    }
-    EXPECT_EQ(offset % STREAM_BLOCK, 0u);
-    EXPECT_LE(writes.back(), sent.size() - offset);
 }
 
 TEST(PrinterStream, AFailedWriteStopsTheStream)

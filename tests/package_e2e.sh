@@ -51,6 +51,17 @@ for lib in libvterm0 libpng16-16 zlib1g libstdc++6; do
   [ "$(tr ',' '\n' <<<"$depends" | grep -c "^ *$lib\b")" -eq 1 ] || fail "Depends does not name $lib once: $depends"
 done
 [ -z "$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | sort | uniq -d)" ] || fail "Depends repeats a package: $depends"
+# The libraries loaded on demand, which dpkg-shlibdeps does not see: each
+# with the version its shlibs file gives, where that file is at hand.
+for lib in libvterm0 libpng16-16 zlib1g; do
+  shlibs=""
+  for file in /var/lib/dpkg/info/"$lib".shlibs /var/lib/dpkg/info/"$lib":*.shlibs; do
+    [ -f "$file" ] && shlibs="$file"
+  done
+  [ -n "$shlibs" ] || continue
+  wanted="$(awk '$1 != "udeb:" { $1 = $2 = ""; sub(/^ +/, ""); print; exit }' "$shlibs")"
+  tr ',' '\n' <<<"$depends" | sed 's/^ *//' | grep -qxF "$wanted" || fail "Depends lacks $wanted: $depends"
+done
 [[ "$depends" != *libsdl2* && "$depends" != *libchafa* ]] || fail "Depends names SDL2 or chafa: $depends"
 [ "$(field Recommends)" = "libsdl2-2.0-0" ] || fail "Recommends: $(field Recommends)"
 [[ "$(field Suggests)" == *cups-client* ]] || fail "Suggests: $(field Suggests)"

@@ -9,6 +9,7 @@
 #include "calc/resident/help_text.h"
 #include "calc/resident/install.h"
 #include "calc/resident/resident.h"
+#include "platform/terminal/vterm_library.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,16 @@ int remove_resident_copy()
 
 int install_resident_copy()
 {
+    // The resident host keeps the screen with the terminal library, loaded
+    // only now; without it going resident fails before the help offers hot
+    // keys that could never work.
+    if (!vterm_library()) {
+        std::fprintf(stderr,
+                     "corbisal: going resident needs the terminal library, which is not installed: "
+                     "sudo apt-get install %s\n",
+                     VTERM_LIBRARY_PACKAGE);
+        return 1;
+    }
     HotKeysHere keys = hot_keys_here();
     show_help(keys.phrase, keys.notes);
     int result = resident_install();

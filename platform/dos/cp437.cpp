@@ -11,8 +11,9 @@ constexpr std::array<char32_t, 256> cp437_unicode = {
 #include "platform/dos/cp437_table.inc"
 };
 
-// (code point, byte) sorted by code point, for the reverse look-up.
-std::array<std::pair<char32_t, uint8_t>, 256> make_reverse_table()
+// (code point, byte) sorted by code point, for the reverse look-up; sorted
+// when the program is compiled, so that starting costs nothing.
+constexpr std::array<std::pair<char32_t, uint8_t>, 256> make_reverse_table()
 {
     std::array<std::pair<char32_t, uint8_t>, 256> table{};
     for (int b = 0; b < 256; ++b)
@@ -23,7 +24,7 @@ std::array<std::pair<char32_t, uint8_t>, 256> make_reverse_table()
     return table;
 }
 
-const std::array<std::pair<char32_t, uint8_t>, 256> reverse_table = make_reverse_table();
+constexpr std::array<std::pair<char32_t, uint8_t>, 256> reverse_table = make_reverse_table();
 
 } // namespace
 

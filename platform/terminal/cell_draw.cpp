@@ -96,19 +96,19 @@ std::string model_pen_sgr(const ScreenModel& model)
 {
     VTermScreenCell pen{};
     VTermValue v;
-    auto flag = [&](VTermAttr attr) { return vterm_state_get_penattr(model.state, attr, &v) && v.boolean; };
+    auto flag = [&](VTermAttr attr) { return model.lib->vterm_state_get_penattr(model.state, attr, &v) && v.boolean; };
     pen.attrs.bold = flag(VTERM_ATTR_BOLD);
     pen.attrs.italic = flag(VTERM_ATTR_ITALIC);
     pen.attrs.blink = flag(VTERM_ATTR_BLINK);
     pen.attrs.reverse = flag(VTERM_ATTR_REVERSE);
     pen.attrs.strike = flag(VTERM_ATTR_STRIKE);
-    if (vterm_state_get_penattr(model.state, VTERM_ATTR_UNDERLINE, &v))
+    if (model.lib->vterm_state_get_penattr(model.state, VTERM_ATTR_UNDERLINE, &v))
         pen.attrs.underline = v.number != 0;
     pen.fg.type = VTERM_COLOR_DEFAULT_FG;
     pen.bg.type = VTERM_COLOR_DEFAULT_BG;
-    if (vterm_state_get_penattr(model.state, VTERM_ATTR_FOREGROUND, &v))
+    if (model.lib->vterm_state_get_penattr(model.state, VTERM_ATTR_FOREGROUND, &v))
         pen.fg = v.color;
-    if (vterm_state_get_penattr(model.state, VTERM_ATTR_BACKGROUND, &v))
+    if (model.lib->vterm_state_get_penattr(model.state, VTERM_ATTR_BACKGROUND, &v))
         pen.bg = v.color;
     return model_cell_sgr(pen);
 }

@@ -4,6 +4,8 @@
 #include "platform/dos/cp437.h"
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -127,7 +129,7 @@ uint8_t pc_colour(const ScreenModel& model, VTermColor colour, uint8_t fallback)
         uint8_t idx = colour.indexed.idx;
         return static_cast<uint8_t>(ansi_pc_colour[idx & 7] | (idx & 8));
     }
-    vterm_screen_convert_color_to_rgb(model.screen, &colour);
+    model.lib->vterm_screen_convert_color_to_rgb(model.screen, &colour);
     return nearest_pc_colour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
 }
 
@@ -185,30 +187,37 @@ std::string_view guard_csi(OutputScanner& scanner, const char* bytes, size_t len
 }
 
 ScreenModel::ScreenModel(int rows_, int cols_)
-    : rows(rows_), cols(cols_), row_starts(static_cast<size_t>(rows_), RowStart::line),
+    : lib(vterm_library()), rows(rows_), cols(cols_), row_starts(static_cast<size_t>(rows_), RowStart::line),
       other_row_starts(static_cast<size_t>(rows_), RowStart::line)
 {
-    vt = vterm_new(rows, cols);
-    vterm_set_utf8(vt, 1);
+    // Whoever starts a model has made sure of the library; a model cannot
+    // stand without it.
+    if (!lib) {
+        std::fprintf(stderr, "the screen model needs the terminal library, which is not installed: "
+                             "sudo apt-get install %s\n", VTERM_LIBRARY_PACKAGE);
+        std::abort();
+    }
+    vt = lib->vterm_new(rows, cols);
+    lib->vterm_set_utf8(vt, 1);
     // The outer terminal answers the inner program's queries; the model's
     // own answers are dropped.
-    vterm_output_set_callback(vt, discard_output, nullptr);
-    screen = vterm_obtain_screen(vt);
-    state = vterm_obtain_state(vt);
-    vterm_screen_set_callbacks(screen, &screen_callbacks, this);
-    vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_CELL);
-    vterm_screen_enable_altscreen(screen, 1);
-    vterm_screen_reset(screen, 1);
+    lib->vterm_output_set_callback(vt, discard_output, nullptr);
+    screen = lib->vterm_obtain_screen(vt);
+    state = lib->vterm_obtain_state(vt);
+    lib->vterm_screen_set_callbacks(screen, &screen_callbacks, this);
+    lib->vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_CELL);
+    lib->vterm_screen_enable_altscreen(screen, 1);
+    lib->vterm_screen_reset(screen, 1);
     // libvterm loops for ever on a repeat request (CSI b) before any
     // character was written; a blank written and returned from makes sure
     // there is always one to repeat.
-    vterm_input_write(vt, " \r", 2);
-    vterm_screen_flush_damage(screen);
+    lib->vterm_input_write(vt, " \r", 2);
+    lib->vterm_screen_flush_damage(screen);
 }
 
 ScreenModel::~ScreenModel()
 {
-    vterm_free(vt);
+    lib->vterm_free(vt);
 }
 
 namespace {
@@ -268,12 +277,12 @@ void model_feed(ScreenModel& model, const char* bytes, size_t length)
         // at the start of the bottom row.
         std::string scroll(static_cast<size_t>(model.rows) * 2 + 1, '\n');
         scroll[0] = '\r';
-        vterm_input_write(model.vt, scroll.data(), scroll.size());
+        model.lib->vterm_input_write(model.vt, scroll.data(), scroll.size());
     }
     std::string filtered;
     std::string_view parsed = without_excess(bytes, skip, length, feed.excess, filtered);
-    vterm_input_write(model.vt, parsed.data(), parsed.size());
-    vterm_screen_flush_damage(model.screen);
+    model.lib->vterm_input_write(model.vt, parsed.data(), parsed.size());
+    model.lib->vterm_screen_flush_damage(model.screen);
 }
 
 void model_resize(ScreenModel& model, int rows, int cols)
@@ -291,8 +300,8 @@ void model_resize(ScreenModel& model, int rows, int cols)
                 start = RowStart::unknown;
         starts->resize(static_cast<size_t>(rows), RowStart::unknown);
     }
-    vterm_set_size(model.vt, rows, cols);
-    vterm_screen_flush_damage(model.screen);
+    model.lib->vterm_set_size(model.vt, rows, cols);
+    model.lib->vterm_screen_flush_damage(model.screen);
     model.rows = rows;
     model.cols = cols;
     model.cursor_past_edge = false;
@@ -309,7 +318,7 @@ RowStart model_row_start(const ScreenModel& model, int row)
 VTermPos model_cursor(const ScreenModel& model)
 {
     VTermPos pos;
-    vterm_state_get_cursorpos(model.state, &pos);
+    model.lib->vterm_state_get_cursorpos(model.state, &pos);
     return pos;
 }
 
@@ -317,7 +326,7 @@ VTermScreenCell model_cell(const ScreenModel& model, int row, int col)
 {
     VTermScreenCell cell{};
     if (row >= 0 && row < model.rows && col >= 0 && col < model.cols) {
-        vterm_screen_get_cell(model.screen, VTermPos{row, col}, &cell);
+        model.lib->vterm_screen_get_cell(model.screen, VTermPos{row, col}, &cell);
     } else {
         cell.width = 1;
         cell.fg.type = VTERM_COLOR_DEFAULT_FG;

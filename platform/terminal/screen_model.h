@@ -8,9 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include <vterm.h>
-
 #include "platform/terminal/key_modes.h"
+#include "platform/terminal/vterm_library.h"
 
 // Drops the parameter bytes that libvterm cannot take (beyond the 15th
 // separator of a control sequence); returns the bytes to parse.
@@ -24,6 +23,9 @@ enum class RowStart : uint8_t {
 };
 
 struct ScreenModel {
+    // libvterm's functions (vterm_library()): whoever makes a model has
+    // made sure the library is there.
+    const VtermLibrary* lib = nullptr;
     VTerm* vt = nullptr;
     VTermScreen* screen = nullptr;
     VTermState* state = nullptr;
