@@ -78,9 +78,10 @@ command line or in a pop-up over any terminal program; TASSELIN prints MSP\n\
 bitmaps on ESC/P dot-matrix printers.")
 set(CPACK_STRIP_FILES ON)
 # dpkg-shlibdeps lists every library the programs link, with its version.
-# SDL2 is loaded only when a window or the sound device is wanted. libpng and zlib are loaded when
-# a PNG is read or a picture compressed for the terminal (a PNG is written
-# without them), and libvterm when the calculator goes resident, so
+# SDL2 is loaded only when a window or the sound device is wanted. libpng
+# (and zlib with it) is loaded only when a PNG is read (pictures are
+# compressed and PNGs written without them), and libvterm when the
+# calculator goes resident, so
 # dpkg-shlibdeps no longer sees them: they are named here, with the versions
 # their shlibs files give.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

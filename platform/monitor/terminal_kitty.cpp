@@ -2,11 +2,12 @@
 // compressed, each placed at its row; a changed row is sent again under the
 // same image number and replaces the old one.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/monitor/terminal_picture.h"
-#include "platform/png/zlib_library.h"
+#include "platform/png/row_deflate.h"
 
 namespace {
 
@@ -36,26 +37,25 @@ void kitty_row(const TerminalPicture& picture, int r, std::string& out)
 {
     const PictureLayout& p = picture.layout;
     const int width = p.canvas_width(), height = p.sample_height;
+    if (width <= 0 || height <= 0) return;
     // The buffer kept from row to row and frame to frame: a frame is some
     // thirty rows.
     static std::vector<unsigned char> rgb;
     canvas_rgb(picture, r * height, height, rgb);
-    // Level 1: a chart is mostly runs of one colour, which the fastest level
-    // already packs some hundred times. zlib is loaded for the first
-    // picture; without it the rows go uncompressed.
+    // Packed as the rows come (runs of one colour, rows like the rows above),
+    // which a chart's rows take to a hundredth or less.
+    RowDeflate deflate(size_t(width) * 3, 3);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(deflate.next_row(), rgb.data() + size_t(y) * size_t(width) * 3, size_t(width) * 3);
+        deflate.add_row();
+    }
+    deflate.finish();
     std::string data;
-    const ZlibLibrary* zlib = zlib_library();
-    uLongf packed_length = zlib ? zlib->bound(rgb.size()) : 0;
-    std::vector<unsigned char> packed(packed_length);
-    const bool compressed = zlib && zlib->compress(packed.data(), &packed_length, rgb.data(), rgb.size(), 1) == Z_OK;
-    if (compressed)
-        append_base64(packed.data(), packed_length, data);
-    else
-        append_base64(rgb.data(), rgb.size(), data);
+    append_base64(deflate.output(), deflate.output_size(), data);
 
     char head[160];
-    std::snprintf(head, sizeof head, "\033[%d;%dH\033_Ga=T,f=24,%ss=%d,v=%d,c=%d,r=1,i=%d,p=1,C=1,q=2,",
-                  p.row + r + 1, p.col + 1, compressed ? "o=z," : "", width, height, p.cols, KITTY_FIRST_ID + r);
+    std::snprintf(head, sizeof head, "\033[%d;%dH\033_Ga=T,f=24,o=z,s=%d,v=%d,c=%d,r=1,i=%d,p=1,C=1,q=2,",
+                  p.row + r + 1, p.col + 1, width, height, p.cols, KITTY_FIRST_ID + r);
     out += head;
     const size_t chunk = 4096;  // the protocol's largest piece
     for (size_t at = 0; at < data.size() || at == 0; at += chunk) {

@@ -16,6 +16,7 @@
 #include "platform/png/png_checksums.h"
 #include "platform/png/png_read.h"
 #include "platform/png/png_write.h"
+#include "platform/png/row_deflate.h"
 
 namespace {
 
@@ -235,6 +236,46 @@ TEST(PngModule, PaperAndHatchesPackSmall)
         ASSERT_TRUE(ok) << reason;
         EXPECT_LT(file.size(), 2000u);
         EXPECT_LT(file.size(), raw / 10);
+    }
+}
+
+// The stream alone, for RGB rows (the terminal's pictures): zlib itself
+// inflates it to the same rows, runs of one colour (whose bytes differ) and
+// rows repeated pack small, and a noisy row still comes back whole.
+TEST(PngModule, RgbRowsInflateThroughZlibToTheSameBytes)
+{
+    std::mt19937 random(5);
+    for (size_t width : {1, 2, 5, 640, 7680}) {
+        SCOPED_TRACE(width);
+        const size_t row_bytes = 3 * width, height = 16;
+        Bytes rows(row_bytes * height);
+        for (size_t y = 0; y < height; ++y)
+            for (size_t x = 0; x < width; ++x) {
+                uint8_t* p = rows.data() + y * row_bytes + 3 * x;
+                const bool noise = y == 7;
+                const uint8_t band = uint8_t(x / 37);
+                p[0] = noise ? uint8_t(random()) : uint8_t(0x20 + band);
+                p[1] = noise ? uint8_t(random()) : 0x80;
+                p[2] = noise ? uint8_t(random()) : uint8_t(0xF0 - band);
+            }
+        RowDeflate deflate(row_bytes, 3);
+        Bytes stream;
+        for (size_t y = 0; y < height; ++y) {
+            std::memcpy(deflate.next_row(), rows.data() + y * row_bytes, row_bytes);
+            deflate.add_row();
+            stream.insert(stream.end(), deflate.output(), deflate.output() + deflate.output_size());
+            deflate.take_output(deflate.output_size());
+        }
+        deflate.finish();
+        stream.insert(stream.end(), deflate.output(), deflate.output() + deflate.output_size());
+        Bytes back(rows.size() + 1);
+        uLongf length = back.size();
+        ASSERT_EQ(Z_OK, uncompress(back.data(), &length, stream.data(), stream.size()));
+        back.resize(length);
+        EXPECT_EQ(rows, back);
+        if (width >= 640) {
+            EXPECT_LT(stream.size(), row_bytes * 3 / 2);  // the noisy row and little more
+        }
     }
 }
 

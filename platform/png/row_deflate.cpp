@@ -114,17 +114,18 @@ inline size_t match_length(const uint8_t* a, const uint8_t* b, size_t limit)
 
 }  // namespace
 
-RowDeflate::RowDeflate(size_t row_bytes) : row_bytes_(row_bytes)
+RowDeflate::RowDeflate(size_t row_bytes, size_t pixel_bytes) : row_bytes_(row_bytes)
 {
+    pixel_bytes = std::clamp<size_t>(pixel_bytes, 1, row_bytes);
     rows_back_ = std::min(MAX_ROWS_BACK, MAX_DISTANCE / row_bytes);
-    history_ = std::max<size_t>(rows_back_ * row_bytes, 1);
+    history_ = std::max(rows_back_ * row_bytes, pixel_bytes);
     // Room for the history, a match's look ahead and a row, and as much again
     // so that the window slides back at most every other row.
     capacity_ = 2 * (history_ + MAX_MATCH + row_bytes);
     window_.assign(capacity_ + WIDE_LOAD, 0);
-    // A run of the byte before, then the same place 1, 2, ... rows above:
+    // A run of the pixel before, then the same place 1, 2, ... rows above:
     // the shorter distance first, since it wins a tie.
-    distance_[distances_++] = 1;
+    distance_[distances_++] = pixel_bytes;
     for (size_t k = 1; k <= rows_back_; ++k) distance_[distances_++] = k * row_bytes;
     for (size_t i = 0; i < distances_; ++i) {
         const Code c = distance_code(distance_[i]);

@@ -1,6 +1,6 @@
 // A zlib stream of picture rows, made as they come: one deflate block with
 // the fixed codes, its matches found by a few guesses that suit charts and
-// printed pages (a run of the byte before, the same place one to eight rows
+// printed pages (a run of the pixel before, the same place one to eight rows
 // above), so only the last few rows are kept, never the whole picture.
 #pragma once
 
@@ -10,8 +10,10 @@
 
 class RowDeflate {
 public:
-    // Every row is row_bytes long (a PNG row with its filter byte).
-    explicit RowDeflate(size_t row_bytes);
+    // Every row is row_bytes long (a PNG row with its filter byte); a run
+    // repeats the pixel before, pixel_bytes back (1 for packed bits, 3 for
+    // RGB), at most row_bytes.
+    explicit RowDeflate(size_t row_bytes, size_t pixel_bytes = 1);
 
     // Room for the next row: fill row_bytes bytes, then call add_row().
     uint8_t* next_row();
