@@ -139,12 +139,17 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
 constexpr size_t TILE = 64;
 
 // How many bands a tile has: 64 where their block stays within a budget that
-// grows with the picture (up to 4 MiB), else 32 or 16. A small picture's
-// rows are all at hand anyway, and a block larger than it needs costs a page
-// fault for every page of it.
+// grows with the picture (a quarter of it, up to 4 MiB), else 32 or 16. A
+// small picture's rows are all at hand anyway, and a block larger than it
+// needs costs a page fault for every page of it. Three-byte bands keep 32
+// where that is within 4 MiB: sixteen of them read a cache line and a half
+// of each row, and cost more than the faults they save.
+template <size_t GROUP>
 size_t tile_bands(size_t band_length, const MspPicture& p)
 {
-    const size_t budget = std::clamp<size_t>(p.height * p.row_bytes / 2, 256 * 1024, 4 * 1024 * 1024);
+    constexpr size_t MAX_BUDGET = 4 * 1024 * 1024;
+    size_t budget = std::clamp<size_t>(p.height * p.row_bytes / 4, 256 * 1024, MAX_BUDGET);
+    if (GROUP == 3) budget = std::max(budget, std::min(32 * band_length, MAX_BUDGET));
     size_t bands = TILE;
     while (bands > 16 && bands * band_length > budget) bands /= 2;
     return bands;
@@ -237,7 +242,7 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
     if (columns <= MAX_GRAPHICS_COLUMNS) {
         // A tile of bands at a time, framed in place.
         const BandFrame frame = band_frame(settings, sizeof command, columns, GROUP);
-        const size_t bands = tile_bands(frame.length(), p);
+        const size_t bands = tile_bands<GROUP>(frame.length(), p);
         const BandBlock block = make_band_block(std::min(bands, all_bands) * frame.length());
         for_each_tile<GROUP>(p, bands, [&](size_t first, size_t count) {
             build_turned_tile<GROUP, REPEAT>(p, first, count, block.get() + frame.head, frame.length());
@@ -252,7 +257,7 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
     // bands a power of two apart would meet in the same few cache sets.
     const size_t band_bytes = columns * GROUP;
     const size_t stride = (band_bytes + 63) / 64 * 64 + 64;
-    const size_t tile = tile_bands(stride, p);
+    const size_t tile = tile_bands<GROUP>(stride, p);
     std::vector<uint8_t> bands(std::min(tile, all_bands) * stride);
     for_each_tile<GROUP>(p, tile, [&](size_t first, size_t count) {
         build_turned_tile<GROUP, REPEAT>(p, first, count, bands.data(), stride);
