@@ -2,9 +2,8 @@
 //
 // Bands are built where they are sent: a block of whole bands, each framed
 // by its margin, graphics command and line end, lies in one buffer in the
-// order the printer gets its bytes, and goes to the stream in one piece (of
-// STREAM_BLOCK bytes or more, with room before it for what the stream holds,
-// so that the sink takes it without a copy). The
+// order the printer gets its bytes, and goes to the stream in one piece (a
+// PieceBuffer's, so that the sink takes its whole blocks without a copy). The
 // kernels store each band's data straight into its place in the block, so
 // the block is never cleared first.
 #include "printer/layouts.h"
@@ -18,18 +17,6 @@
 #include "printer/band_kernels.h"
 
 namespace {
-
-// A block of bands with STREAM_BLOCK bytes of room before it, for
-// put_bytes_after_room.
-struct BandBlock {
-    std::unique_ptr<uint8_t[]> storage;
-    uint8_t* get() const { return storage.get() + STREAM_BLOCK; }
-};
-
-BandBlock make_band_block(size_t bytes)
-{
-    return {std::make_unique_for_overwrite<uint8_t[]>(STREAM_BLOCK + bytes)};
-}
 
 constexpr uint8_t ESC = 0x1B;
 
@@ -113,7 +100,7 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
     const BandFrame frame = band_frame(settings, sizeof command, columns, 1);
     const size_t bands = (p.height + 7) / 8;
     const size_t per_block = bands_per_block(frame, bands);
-    const BandBlock block = make_band_block(per_block * frame.length());
+    PieceBuffer block(per_block * frame.length());
     const std::vector<uint8_t> paper(p.row_bytes, 0xFF);  // rows below the picture
     for (size_t first = 0; first < bands; first += per_block) {
         const size_t count = std::min(per_block, bands - first);
@@ -121,12 +108,13 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
             const size_t r = 8 * (first + b);
             const uint8_t* rows[8];
             for (size_t j = 0; j < 8; ++j) rows[j] = r + j < p.height ? p.bits + (r + j) * p.row_bytes : paper.data();
-            uint8_t* out = block.get() + b * frame.length();
+            uint8_t* out = block.data() + b * frame.length();
             frame_band(settings, frame, command, sizeof command, columns, out);
             upright_columns(rows, p.row_bytes, out + frame.head);
         }
-        put_bytes_after_room(stream, block.get(), count * frame.length());
+        block.send(stream, count * frame.length());
     }
+    block.finish(stream);
 }
 
 // Both turned layouts: a band is GROUP byte columns wide (1 or 3), from the
@@ -243,13 +231,14 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
         // A tile of bands at a time, framed in place.
         const BandFrame frame = band_frame(settings, sizeof command, columns, GROUP);
         const size_t bands = tile_bands<GROUP>(frame.length(), p);
-        const BandBlock block = make_band_block(std::min(bands, all_bands) * frame.length());
+        PieceBuffer block(std::min(bands, all_bands) * frame.length());
         for_each_tile<GROUP>(p, bands, [&](size_t first, size_t count) {
-            build_turned_tile<GROUP, REPEAT>(p, first, count, block.get() + frame.head, frame.length());
+            build_turned_tile<GROUP, REPEAT>(p, first, count, block.data() + frame.head, frame.length());
             for (size_t b = 0; b < count; ++b)
-                frame_band(settings, frame, command, sizeof command, columns, block.get() + b * frame.length());
-            put_bytes_after_room(stream, block.get(), count * frame.length());
+                frame_band(settings, frame, command, sizeof command, columns, block.data() + b * frame.length());
+            block.send(stream, count * frame.length());
         });
+        block.finish(stream);
         return;
     }
     // Bands longer than one command's count: built apart, then sent in parts.

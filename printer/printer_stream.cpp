@@ -51,20 +51,31 @@ void put_bytes(PrinterStream& stream, const uint8_t* bytes, size_t n)
         if (top_up(stream, bytes, n) && !flush_stream(stream)) return;
 }
 
-void put_bytes_after_room(PrinterStream& stream, uint8_t* bytes, size_t n)
+PieceBuffer::PieceBuffer(size_t capacity) : storage_(std::make_unique_for_overwrite<uint8_t[]>(STREAM_BLOCK + capacity))
 {
+}
+
+void PieceBuffer::send(PrinterStream& stream, size_t n)
+{
+    uint8_t* const end = data() + n;
     const size_t held = stream.buffer.size();  // less than a block: a full one has gone on
-    if (stream.failed || held + n < STREAM_BLOCK) {
-        put_bytes(stream, bytes, n);
+    if (stream.failed || held + carried_ > STREAM_BLOCK) {
+        put_bytes(stream, data() - carried_, carried_ + n);
+        carried_ = 0;
         return;
     }
-    uint8_t* start = bytes - held;
+    uint8_t* const start = data() - carried_ - held;
     std::memcpy(start, stream.buffer.data(), held);
     stream.buffer.clear();
-    const size_t whole = (held + n) / STREAM_BLOCK * STREAM_BLOCK;
-    if (!stream.sink(start, whole)) {
-        stream.failed = true;
-        return;
-    }
-    put_bytes(stream, start + whole, held + n - whole);
+    const size_t total = size_t(end - start);
+    const size_t whole = total / STREAM_BLOCK * STREAM_BLOCK;
+    if (whole > 0 && !stream.sink(start, whole)) stream.failed = true;
+    carried_ = total - whole;
+    std::memmove(data() - carried_, end - carried_, carried_);
+}
+
+void PieceBuffer::finish(PrinterStream& stream)
+{
+    put_bytes(stream, data() - carried_, carried_);
+    carried_ = 0;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The sink gets blocks of this size (the last may be shorter); whole blocks
@@ -18,11 +19,27 @@ struct PrinterStream {
 };
 
 void put_bytes(PrinterStream& stream, const uint8_t* bytes, size_t n);
-// Puts n bytes that have STREAM_BLOCK bytes of room just before them, which
-// this may overwrite: what the stream holds moves into that room, so that it
-// and the bytes go to the sink as one piece, in whole blocks, with only what
-// is left after the last whole block copied.
-void put_bytes_after_room(PrinterStream& stream, uint8_t* bytes, size_t n);
 inline void put_byte(PrinterStream& stream, uint8_t byte) { put_bytes(stream, &byte, 1); }
 // Hands on what is buffered; false when any write so far has failed.
 bool flush_stream(PrinterStream& stream);
+
+// A buffer to build pieces of the stream in (bands, a tile at a time), with
+// room before it: each piece goes to the sink in whole blocks from where it
+// lies, what the stream held and what is left of the piece before joining it
+// in that room, so that only what is left over after the last whole block
+// is ever copied, once. Nothing else may be put on the stream between the
+// first send and finish.
+class PieceBuffer {
+public:
+    explicit PieceBuffer(size_t capacity);
+    // Room for the next piece: capacity bytes.
+    uint8_t* data() const { return storage_.get() + STREAM_BLOCK; }
+    // Puts the n bytes built at data().
+    void send(PrinterStream& stream, size_t n);
+    // Puts what is left over, into the stream's own buffer.
+    void finish(PrinterStream& stream);
+
+private:
+    std::unique_ptr<uint8_t[]> storage_;
+    size_t carried_ = 0;  // bytes left over, just before data()
+};

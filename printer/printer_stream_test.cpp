@@ -6,14 +6,15 @@
 
 #include <vector>
 
-// Each piece put either way: copied (put_bytes) or with room before it
-// (put_bytes_after_room), which the stream may fill with what it holds.
+// Each piece put either way: copied (put_bytes), or built in a piece buffer
+// and sent from there, runs of pieces in turn, the buffer finished before
+// bytes are put the other way again.
 TEST(PrinterStream, WholeBlocksInOrderWhateverThePiecesPut)
 {
     const size_t pieces[] = {5, 1, STREAM_BLOCK - 6, 3 * STREAM_BLOCK + 7, 100, STREAM_BLOCK, 2 * STREAM_BLOCK - 1, 9,
-                             STREAM_BLOCK / 2, STREAM_BLOCK / 2 + 3, 12, 5 * STREAM_BLOCK / 2};
-    for (bool with_room : {false, true}) {
-        SCOPED_TRACE(with_room ? "with room" : "copied");
+                             STREAM_BLOCK / 2, STREAM_BLOCK / 2 + 3, 12, 5 * STREAM_BLOCK / 2, 7, STREAM_BLOCK + 1};
+    for (bool built : {false, true}) {
+        SCOPED_TRACE(built ? "from a piece buffer" : "copied");
         std::vector<uint8_t> sent, got;
         std::vector<size_t> writes;
         PrinterStream stream;
@@ -22,18 +23,26 @@ TEST(PrinterStream, WholeBlocksInOrderWhateverThePiecesPut)
             writes.push_back(n);
             return true;
         };
+        PieceBuffer buffer(3 * STREAM_BLOCK);
         size_t index = 0;
         for (size_t n : pieces) {
-            std::vector<uint8_t> room_and_piece(STREAM_BLOCK + n, 0xEE);
-            uint8_t* piece = room_and_piece.data() + STREAM_BLOCK;
+            std::vector<uint8_t> piece(n);
             for (size_t i = 0; i < n; ++i) piece[i] = uint8_t(sent.size() + i * 7);
-            sent.insert(sent.end(), piece, piece + n);
-            // with room: every other piece, so that copied bytes are held before it
-            if (with_room && index++ % 2 == 1)
-                put_bytes_after_room(stream, piece, n);
-            else
-                put_bytes(stream, piece, n);
+            sent.insert(sent.end(), piece.begin(), piece.end());
+            // from the buffer: three pieces of every five, so that pieces
+            // follow pieces and copied bytes come between
+            if (built && index++ % 5 < 3) {
+                for (size_t at = 0; at < n; at += 3 * STREAM_BLOCK) {
+                    const size_t part = std::min(n - at, 3 * STREAM_BLOCK);
+                    std::copy(piece.begin() + long(at), piece.begin() + long(at + part), buffer.data());
+                    buffer.send(stream, part);
+                }
+            } else {
+                buffer.finish(stream);
+                put_bytes(stream, piece.data(), n);
+            }
         }
+        buffer.finish(stream);
         ASSERT_TRUE(flush_stream(stream));
         EXPECT_EQ(got, sent);
         ASSERT_FALSE(writes.empty());
