@@ -104,11 +104,12 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
     const std::vector<uint8_t> paper(p.row_bytes, 0xFF);  // rows below the picture
     for (size_t first = 0; first < bands; first += per_block) {
         const size_t count = std::min(per_block, bands - first);
+        uint8_t* const piece = block.next_piece();
         for (size_t b = 0; b < count; ++b) {
             const size_t r = 8 * (first + b);
             const uint8_t* rows[8];
             for (size_t j = 0; j < 8; ++j) rows[j] = r + j < p.height ? p.bits + (r + j) * p.row_bytes : paper.data();
-            uint8_t* out = block.data() + b * frame.length();
+            uint8_t* out = piece + b * frame.length();
             frame_band(settings, frame, command, sizeof command, columns, out);
             upright_columns(rows, p.row_bytes, out + frame.head);
         }
@@ -233,9 +234,10 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
         const size_t bands = tile_bands<GROUP>(frame.length(), p);
         PieceBuffer block(std::min(bands, all_bands) * frame.length());
         for_each_tile<GROUP>(p, bands, [&](size_t first, size_t count) {
-            build_turned_tile<GROUP, REPEAT>(p, first, count, block.data() + frame.head, frame.length());
+            uint8_t* const piece = block.next_piece();
+            build_turned_tile<GROUP, REPEAT>(p, first, count, piece + frame.head, frame.length());
             for (size_t b = 0; b < count; ++b)
-                frame_band(settings, frame, command, sizeof command, columns, block.data() + b * frame.length());
+                frame_band(settings, frame, command, sizeof command, columns, piece + b * frame.length());
             block.send(stream, count * frame.length());
         });
         block.finish(stream);

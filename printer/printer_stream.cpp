@@ -55,6 +55,15 @@ PieceBuffer::PieceBuffer(size_t capacity) : storage_(std::make_unique_for_overwr
 {
 }
 
+uint8_t* PieceBuffer::next_piece()
+{
+    // What the last piece left over moves in front of this one, out of its way.
+    if (left_count_ > 0) std::memmove(data() - left_count_, left_, left_count_);
+    carried_ = left_count_;
+    left_count_ = 0;
+    return data();
+}
+
 void PieceBuffer::send(PrinterStream& stream, size_t n)
 {
     uint8_t* const end = data() + n;
@@ -70,12 +79,14 @@ void PieceBuffer::send(PrinterStream& stream, size_t n)
     const size_t total = size_t(end - start);
     const size_t whole = total / STREAM_BLOCK * STREAM_BLOCK;
     if (whole > 0 && !stream.sink(start, whole)) stream.failed = true;
-    carried_ = total - whole;
-    std::memmove(data() - carried_, end - carried_, carried_);
+    carried_ = 0;
+    left_count_ = total - whole;
+    left_ = end - left_count_;
 }
 
 void PieceBuffer::finish(PrinterStream& stream)
 {
-    put_bytes(stream, data() - carried_, carried_);
-    carried_ = 0;
+    if (carried_ > 0) put_bytes(stream, data() - carried_, carried_);
+    if (left_count_ > 0) put_bytes(stream, left_, left_count_);
+    carried_ = left_count_ = 0;
 }

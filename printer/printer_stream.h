@@ -25,21 +25,24 @@ bool flush_stream(PrinterStream& stream);
 
 // A buffer to build pieces of the stream in (bands, a tile at a time), with
 // room before it: each piece goes to the sink in whole blocks from where it
-// lies, what the stream held and what is left of the piece before joining it
+// lies, what the stream held and what was left of the piece before joining it
 // in that room, so that only what is left over after the last whole block
 // is ever copied, once. Nothing else may be put on the stream between the
-// first send and finish.
+// first piece and finish.
 class PieceBuffer {
 public:
     explicit PieceBuffer(size_t capacity);
-    // Room for the next piece: capacity bytes.
-    uint8_t* data() const { return storage_.get() + STREAM_BLOCK; }
-    // Puts the n bytes built at data().
+    // Where to build the next piece: capacity bytes.
+    uint8_t* next_piece();
+    // Puts the n bytes built at next_piece().
     void send(PrinterStream& stream, size_t n);
     // Puts what is left over, into the stream's own buffer.
     void finish(PrinterStream& stream);
 
 private:
+    uint8_t* data() const { return storage_.get() + STREAM_BLOCK; }
     std::unique_ptr<uint8_t[]> storage_;
-    size_t carried_ = 0;  // bytes left over, just before data()
+    size_t carried_ = 0;             // bytes left over, moved to just before data()
+    const uint8_t* left_ = nullptr;  // bytes left over where the last piece ended
+    size_t left_count_ = 0;
 };

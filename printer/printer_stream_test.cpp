@@ -34,7 +34,7 @@ TEST(PrinterStream, WholeBlocksInOrderWhateverThePiecesPut)
             if (built && index++ % 5 < 3) {
                 for (size_t at = 0; at < n; at += 3 * STREAM_BLOCK) {
                     const size_t part = std::min(n - at, 3 * STREAM_BLOCK);
-                    std::copy(piece.begin() + long(at), piece.begin() + long(at + part), buffer.data());
+                    std::copy(piece.begin() + long(at), piece.begin() + long(at + part), buffer.next_piece());
                     buffer.send(stream, part);
                 }
             } else {
