@@ -74,7 +74,7 @@ void PieceBuffer::send(PrinterStream& stream, size_t n)
         return;
     }
     uint8_t* const start = data() - carried_ - held;
-    std::memcpy(start, stream.buffer.data(), held);
+    if (held > 0) std::memcpy(start, stream.buffer.data(), held);
     stream.buffer.clear();
     const size_t total = size_t(end - start);
     const size_t whole = total / STREAM_BLOCK * STREAM_BLOCK;
