@@ -1,28 +1,17 @@
 // Loads libpng with dlopen at the first use and looks up its functions.
 #include "platform/png/png_library.h"
 
-#include <dlfcn.h>
+#include "platform/dos/loaded_library.h"
 
 const char PNG_LIBRARY_MISSING[] =
     "PNG pictures need the PNG library, which is not installed: sudo apt-get install libpng16-16";
 
 namespace {
 
-enum class Load { untried, loaded, missing };
-Load state = Load::untried;
-PngLibrary functions;
-
-bool load()
+bool find_functions(void* library, PngLibrary& functions)
 {
-    // zlib comes with it, as libpng's own dependency.
-    void* handle = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return false;
     bool complete = true;
-    // dlsym gives an untyped address; each is kept with its own libpng type.
-#define PNG_LIBRARY_LOOKUP(name)                                                        \
-    functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(handle, "png_" #name)); \
-    complete = complete && functions.name != nullptr;
+#define PNG_LIBRARY_LOOKUP(name) complete = library_function(library, "png_" #name, functions.name) && complete;
     PNG_LIBRARY_FUNCTIONS(PNG_LIBRARY_LOOKUP)
 #undef PNG_LIBRARY_LOOKUP
     return complete;
@@ -30,9 +19,5 @@ bool load()
 
 }  // namespace
 
-const PngLibrary* png_library()
-{
-    if (state == Load::untried)
-        state = load() ? Load::loaded : Load::missing;
-    return state == Load::loaded ? &functions : nullptr;
-}
+// zlib comes with it, as libpng's own dependency.
+const PngLibrary* png_library() { return load_library_once<PngLibrary>("libpng16.so.16", find_functions); }

@@ -1,26 +1,16 @@
 // Loads libvterm with dlopen at the first use and looks up its functions.
 #include "platform/terminal/vterm_library.h"
 
-#include <dlfcn.h>
+#include "platform/dos/loaded_library.h"
 
 const char VTERM_LIBRARY_PACKAGE[] = "libvterm0";
 
 namespace {
 
-enum class Load { untried, loaded, missing };
-Load state = Load::untried;
-VtermLibrary functions;
-
-bool load()
+bool find_functions(void* library, VtermLibrary& functions)
 {
-    void* handle = dlopen("libvterm.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return false;
     bool complete = true;
-    // dlsym gives an untyped address; each is kept with its own libvterm type.
-#define VTERM_LIBRARY_LOOKUP(name)                                                      \
-    functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(handle, #name)); \
-    complete = complete && functions.name != nullptr;
+#define VTERM_LIBRARY_LOOKUP(name) complete = library_function(library, #name, functions.name) && complete;
     VTERM_LIBRARY_FUNCTIONS(VTERM_LIBRARY_LOOKUP)
 #undef VTERM_LIBRARY_LOOKUP
     return complete;
@@ -28,9 +18,4 @@ bool load()
 
 }  // namespace
 
-const VtermLibrary* vterm_library()
-{
-    if (state == Load::untried)
-        state = load() ? Load::loaded : Load::missing;
-    return state == Load::loaded ? &functions : nullptr;
-}
+const VtermLibrary* vterm_library() { return load_library_once<VtermLibrary>("libvterm.so.0", find_functions); }
