@@ -48,10 +48,7 @@ int install_resident_copy()
     // only now; without it going resident fails before the help offers hot
     // keys that could never work.
     if (!vterm_library()) {
-        std::fprintf(stderr,
-                     "corbisal: going resident needs the terminal library, which is not installed: "
-                     "sudo apt-get install %s\n",
-                     VTERM_LIBRARY_PACKAGE);
+        std::fprintf(stderr, "corbisal: going resident %s\n", VTERM_LIBRARY_MISSING);
         return 1;
     }
     HotKeysHere keys = hot_keys_here();

@@ -193,8 +193,7 @@ ScreenModel::ScreenModel(int rows_, int cols_)
     // Whoever starts a model has made sure of the library; a model cannot
     // stand without it.
     if (!lib) {
-        std::fprintf(stderr, "the screen model needs the terminal library, which is not installed: "
-                             "sudo apt-get install %s\n", VTERM_LIBRARY_PACKAGE);
+        std::fprintf(stderr, "the screen model %s\n", VTERM_LIBRARY_MISSING);
         std::abort();
     }
     vt = lib->vterm_new(rows, cols);

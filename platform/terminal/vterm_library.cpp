@@ -3,7 +3,8 @@
 
 #include "platform/dos/loaded_library.h"
 
-const char VTERM_LIBRARY_PACKAGE[] = "libvterm0";
+const char VTERM_LIBRARY_MISSING[] =
+    "needs the terminal library, which is not installed: sudo apt-get install libvterm0";
 
 namespace {
 

@@ -23,6 +23,6 @@ struct VtermLibrary {
 // them is missing.
 const VtermLibrary* vterm_library();
 
-// The Debian package that holds the library, for the message when
-// vterm_library() is null.
-extern const char VTERM_LIBRARY_PACKAGE[];
+// What whatever needs the library says when vterm_library() is null, after
+// naming itself: it "needs the terminal library, ..." and the package.
+extern const char VTERM_LIBRARY_MISSING[];
