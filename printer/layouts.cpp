@@ -3,9 +3,10 @@
 // Bands are built where they are sent: a block of whole bands, each framed
 // by its margin, graphics command and line end, lies in one buffer in the
 // order the printer gets its bytes, and goes to the stream in one piece (a
-// PieceBuffer's, so that the sink takes its whole blocks without a copy). The
-// kernels store each band's data straight into its place in the block, so
-// the block is never cleared first.
+// PieceBuffer's, so that the sink takes its whole blocks without a copy, and
+// the last bytes too, since the layout ends the stream). The kernels store
+// each band's data straight into its place in the block, so the block is
+// never cleared first.
 #include "printer/layouts.h"
 
 #include <algorithm>
@@ -115,7 +116,7 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
         }
         block.send(stream, count * frame.length());
     }
-    block.finish(stream);
+    block.end_stream(stream);
 }
 
 // Both turned layouts: a band is GROUP byte columns wide (1 or 3), from the
@@ -240,7 +241,7 @@ void send_turned_bands(const PrintSettings& settings, const MspPicture& p, Print
                 frame_band(settings, frame, command, sizeof command, columns, piece + b * frame.length());
             block.send(stream, count * frame.length());
         });
-        block.finish(stream);
+        block.end_stream(stream);
         return;
     }
     // Bands longer than one command's count: built apart, then sent in parts.

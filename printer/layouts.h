@@ -18,7 +18,9 @@ struct MspPicture {
 // The largest count one graphics command can carry (two count bytes).
 constexpr size_t MAX_GRAPHICS_COLUMNS = 65535;
 
-// The set-up bytes, then every band in the layout the settings select.
+// The set-up bytes, then every band in the layout the settings select: the
+// whole stream, so nothing may be put on it after (flush_stream still hands
+// on what it holds).
 void send_picture(const PrintSettings& settings, const MspPicture& picture, PrinterStream& stream);
 
 // Eight row bytes (top row first, already inked: 1 = dot) to eight printer

@@ -36,7 +36,6 @@ bool flush_stream(PrinterStream& stream)
 void put_bytes(PrinterStream& stream, const uint8_t* bytes, size_t n)
 {
     if (stream.failed) return;
-    if (stream.buffer.capacity() < STREAM_BLOCK) stream.buffer.reserve(STREAM_BLOCK);
     if (!stream.buffer.empty() && top_up(stream, bytes, n) && !flush_stream(stream)) return;
     if (n >= STREAM_BLOCK) {
         const size_t whole = n / STREAM_BLOCK * STREAM_BLOCK;
@@ -51,7 +50,9 @@ void put_bytes(PrinterStream& stream, const uint8_t* bytes, size_t n)
         if (top_up(stream, bytes, n) && !flush_stream(stream)) return;
 }
 
-PieceBuffer::PieceBuffer(size_t capacity) : storage_(std::make_unique_for_overwrite<uint8_t[]>(STREAM_BLOCK + capacity))
+PieceBuffer::PieceBuffer(size_t capacity)
+    : room_(std::min(capacity + 4096, STREAM_BLOCK)),
+      storage_(std::make_unique_for_overwrite<uint8_t[]>(room_ + capacity))
 {
 }
 
@@ -68,7 +69,7 @@ void PieceBuffer::send(PrinterStream& stream, size_t n)
 {
     uint8_t* const end = data() + n;
     const size_t held = stream.buffer.size();  // less than a block: a full one has gone on
-    if (stream.failed || held + carried_ > STREAM_BLOCK) {
+    if (stream.failed || held + carried_ > room_) {
         put_bytes(stream, data() - carried_, carried_ + n);
         carried_ = 0;
         return;
@@ -80,7 +81,14 @@ void PieceBuffer::send(PrinterStream& stream, size_t n)
     const size_t whole = total / STREAM_BLOCK * STREAM_BLOCK;
     if (whole > 0 && !stream.sink(start, whole)) stream.failed = true;
     carried_ = 0;
-    left_count_ = total - whole;
+    const size_t left = total - whole;
+    if (left > room_) {
+        // More than the room in front of the next piece takes: held over in
+        // the stream's buffer instead.
+        put_bytes(stream, end - left, left);
+        return;
+    }
+    left_count_ = left;
     left_ = end - left_count_;
 }
 
@@ -89,4 +97,14 @@ void PieceBuffer::finish(PrinterStream& stream)
     if (carried_ > 0) put_bytes(stream, data() - carried_, carried_);
     if (left_count_ > 0) put_bytes(stream, left_, left_count_);
     carried_ = left_count_ = 0;
+}
+
+void PieceBuffer::end_stream(PrinterStream& stream)
+{
+    if (carried_ > 0 || !stream.buffer.empty() || stream.failed) {
+        finish(stream);
+        return;
+    }
+    if (left_count_ > 0 && !stream.sink(left_, left_count_)) stream.failed = true;
+    left_count_ = 0;
 }

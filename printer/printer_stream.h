@@ -27,8 +27,9 @@ bool flush_stream(PrinterStream& stream);
 // room before it: each piece goes to the sink in whole blocks from where it
 // lies, what the stream held and what was left of the piece before joining it
 // in that room, so that only what is left over after the last whole block
-// is ever copied, once. Nothing else may be put on the stream between the
-// first piece and finish.
+// is ever copied, once. The room is a block, or a page more than a piece
+// where pieces are smaller (what does not fit in it is copied instead).
+// Nothing else may be put on the stream between the first piece and finish.
 class PieceBuffer {
 public:
     explicit PieceBuffer(size_t capacity);
@@ -38,9 +39,13 @@ public:
     void send(PrinterStream& stream, size_t n);
     // Puts what is left over, into the stream's own buffer.
     void finish(PrinterStream& stream);
+    // Hands what is left over to the sink from where it lies, as the last
+    // bytes of the stream: nothing may be put on the stream after it.
+    void end_stream(PrinterStream& stream);
 
 private:
-    uint8_t* data() const { return storage_.get() + STREAM_BLOCK; }
+    uint8_t* data() const { return storage_.get() + room_; }
+    size_t room_;
     std::unique_ptr<uint8_t[]> storage_;
     size_t carried_ = 0;             // bytes left over, moved to just before data()
     const uint8_t* left_ = nullptr;  // bytes left over where the last piece ended

@@ -8,13 +8,16 @@
 
 // Each piece put either way: copied (put_bytes), or built in a piece buffer
 // and sent from there, runs of pieces in turn, the buffer finished before
-// bytes are put the other way again.
+// bytes are put the other way again, and the stream ended from it. Piece
+// buffers smaller than a block have less room in front of their pieces.
 TEST(PrinterStream, WholeBlocksInOrderWhateverThePiecesPut)
 {
     const size_t pieces[] = {5, 1, STREAM_BLOCK - 6, 3 * STREAM_BLOCK + 7, 100, STREAM_BLOCK, 2 * STREAM_BLOCK - 1, 9,
-                             STREAM_BLOCK / 2, STREAM_BLOCK / 2 + 3, 12, 5 * STREAM_BLOCK / 2, 7, STREAM_BLOCK + 1};
-    for (bool built : {false, true}) {
-        SCOPED_TRACE(built ? "from a piece buffer" : "copied");
+                             STREAM_BLOCK / 2, STREAM_BLOCK / 2 + 3, 12, 5 * STREAM_BLOCK / 2, 7, STREAM_BLOCK + 1,
+                             3, 2 * STREAM_BLOCK + 5};
+    for (size_t capacity : {size_t(0), 3 * STREAM_BLOCK, size_t(5000), size_t(100)}) {
+        const bool built = capacity > 0;
+        SCOPED_TRACE(built ? "from a piece buffer of " + std::to_string(capacity) : "copied");
         std::vector<uint8_t> sent, got;
         std::vector<size_t> writes;
         PrinterStream stream;
@@ -23,7 +26,7 @@ TEST(PrinterStream, WholeBlocksInOrderWhateverThePiecesPut)
             writes.push_back(n);
             return true;
         };
-        PieceBuffer buffer(3 * STREAM_BLOCK);
+        PieceBuffer buffer(built ? capacity : 1);
         size_t index = 0;
         for (size_t n : pieces) {
             std::vector<uint8_t> piece(n);
@@ -32,8 +35,8 @@ TEST(PrinterStream, WholeBlocksInOrderWhateverThePiecesPut)
             // from the buffer: three pieces of every five, so that pieces
             // follow pieces and copied bytes come between
             if (built && index++ % 5 < 3) {
-                for (size_t at = 0; at < n; at += 3 * STREAM_BLOCK) {
-                    const size_t part = std::min(n - at, 3 * STREAM_BLOCK);
+                for (size_t at = 0; at < n; at += capacity) {
+                    const size_t part = std::min(n - at, capacity);
                     std::copy(piece.begin() + long(at), piece.begin() + long(at + part), buffer.next_piece());
                     buffer.send(stream, part);
                 }
@@ -42,7 +45,7 @@ TEST(PrinterStream, WholeBlocksInOrderWhateverThePiecesPut)
                 put_bytes(stream, piece.data(), n);
             }
         }
-        buffer.finish(stream);
+        buffer.end_stream(stream);
         ASSERT_TRUE(flush_stream(stream));
         EXPECT_EQ(got, sent);
         ASSERT_FALSE(writes.empty());

@@ -155,18 +155,65 @@ mode_t file_mode(const PendingFile& pending)
 // root's as usual); otherwise the file is ours, as any file we write.
 bool keep_owner(int fd, const PendingFile& pending)
 {
-    struct stat old;
+    struct stat old, now;
     if (geteuid() != 0 || !old_file(pending, old)) return true;
+    if (fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid) return true;
     return fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
 // True when a descriptor can be given a name through /proc/self/fd (needed
-// to link an unnamed file in without privileges).
+// to link an unnamed file in without privileges where the kernel links a
+// descriptor directly only for the privileged).
 bool proc_links_work() { return access("/proc/self/fd", X_OK) == 0; }
+
+// True when the kernel links the unnamed file behind fd in by the descriptor
+// alone (newer kernels allow it to the process that opened the file): asked
+// by linking it as ".", which exists, so nothing is made either way.
+bool descriptor_links_work(int fd, int folder)
+{
+    return linkat(fd, "", folder, ".", AT_EMPTY_PATH) != 0 && errno == EEXIST;
+}
 
 constexpr char access_acl[] = "system.posix_acl_access";
 
 bool is_acl(const char* attribute) { return std::strncmp(attribute, "system.posix_acl_", 17) == 0; }
+
+// Where the old file's extended attributes are read: a descriptor of it,
+// opened without following a link, or where it may not be read, its name
+// through the folder held open (or its path where /proc is missing), so no
+// link swapped into the path since can lead elsewhere.
+class OldAttributes {
+public:
+    OldAttributes(const PendingFile& pending, const struct stat& old)
+    {
+        fd_ = openat(pending.folder, pending.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat opened;
+        if (fd_ >= 0 && fstat(fd_, &opened) == 0 && opened.st_dev == old.st_dev && opened.st_ino == old.st_ino)
+            return;
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+        path_ = proc_links_work() ? "/proc/self/fd/" + std::to_string(pending.folder) + "/" + pending.name
+                                  : pending.target;
+    }
+    ~OldAttributes()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    OldAttributes(const OldAttributes&) = delete;
+    OldAttributes& operator=(const OldAttributes&) = delete;
+    ssize_t get(const char* name, void* value, size_t size) const
+    {
+        return fd_ >= 0 ? fgetxattr(fd_, name, value, size) : lgetxattr(path_.c_str(), name, value, size);
+    }
+    ssize_t list(char* names, size_t size) const
+    {
+        return fd_ >= 0 ? flistxattr(fd_, names, size) : llistxattr(path_.c_str(), names, size);
+    }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
 
 // The replaced file's mode and extended attributes, its access control list
 // among them, on the new one, as editors keep them; a new file gets the
@@ -178,26 +225,22 @@ bool keep_mode_and_attributes(int fd, const PendingFile& pending)
 {
     struct stat old;
     if (!old_file(pending, old)) return fchmod(fd, file_mode(pending)) == 0;
-    // The old file is named through the folder held open where that can be
-    // done, so no link swapped into the path since can lead elsewhere.
-    std::string old_path = pending.target;
-    if (proc_links_work()) old_path = "/proc/self/fd/" + std::to_string(pending.folder) + "/" + pending.name;
-    const char* path = old_path.c_str();
+    OldAttributes from(pending, old);
     // Without a list of its own the old file's mode says it all: a list the
     // folder's default gave the new file would change what it grants.
-    if (lgetxattr(path, access_acl, nullptr, 0) < 0 && fremovexattr(fd, access_acl) != 0 &&
-        errno != ENODATA && errno != ENOTSUP)
+    if (from.get(access_acl, nullptr, 0) < 0 && fremovexattr(fd, access_acl) != 0 && errno != ENODATA &&
+        errno != ENOTSUP)
         return false;
     if (fchmod(fd, old.st_mode & 07777) != 0) return false;
-    ssize_t size = llistxattr(path, nullptr, 0);
+    ssize_t size = from.list(nullptr, 0);
     if (size <= 0) return size == 0 || errno == ENOTSUP;
     std::vector<char> names(static_cast<size_t>(size) + 1, '\0');
-    size = llistxattr(path, names.data(), names.size() - 1);
+    size = from.list(names.data(), names.size() - 1);
     if (size < 0) return errno == ENOTSUP;
     for (const char* name = names.data(); name < names.data() + size; name += std::strlen(name) + 1) {
-        ssize_t length = lgetxattr(path, name, nullptr, 0);
+        ssize_t length = from.get(name, nullptr, 0);
         std::vector<char> value(static_cast<size_t>(length > 0 ? length : 0) + 1);
-        if (length >= 0) length = lgetxattr(path, name, value.data(), value.size() - 1);
+        if (length >= 0) length = from.get(name, value.data(), value.size() - 1);
         bool kept = length >= 0 && fsetxattr(fd, name, value.data(), static_cast<size_t>(length), 0) == 0;
         const bool not_ours_to_set = errno == EPERM || errno == EACCES || errno == ENOTSUP || errno == ENODATA;
         if (!kept && (is_acl(name) || !not_ours_to_set))
@@ -288,6 +331,7 @@ bool arm_temporary_name(const PendingFile& pending, std::string& name)
 
 
 bool unnamed_allowed = true;
+bool descriptor_links_allowed = true;
 
 // The new file's descriptor: unnamed where the file system allows (nothing
 // of it is seen, nor left, until it is linked in), else under a fresh
@@ -296,7 +340,8 @@ int create_new_file(PendingFile& pending)
 {
     int fd = unnamed_allowed ? openat(pending.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
     if (fd >= 0) {
-        if (proc_links_work()) return fd;
+        pending.link_by_descriptor = descriptor_links_allowed && descriptor_links_work(fd, pending.folder);
+        if (pending.link_by_descriptor || proc_links_work()) return fd;
         close(fd);
     }
     for (int tries = 0; tries < 100; ++tries) {
@@ -317,16 +362,18 @@ int create_new_file(PendingFile& pending)
 }
 
 // Gives the unnamed file behind fd a temporary name in the target's folder
-// (pending.temporary), through /proc/self/fd since linking a descriptor
-// directly needs a privilege.
+// (pending.temporary): by the descriptor where the kernel allows it, else
+// through /proc/self/fd.
 bool link_unnamed(int fd, PendingFile& pending)
 {
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    const bool direct = pending.link_by_descriptor;
     for (int tries = 0; tries < 100; ++tries) {
         std::string name;
         if (!arm_temporary_name(pending, name)) return false;
-        if (linkat(AT_FDCWD, self, pending.folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if ((direct ? linkat(fd, "", pending.folder, name.c_str(), AT_EMPTY_PATH)
+                    : linkat(AT_FDCWD, self, pending.folder, name.c_str(), AT_SYMLINK_FOLLOW)) == 0) {
             pending.temporary = name;
             return true;
         }
@@ -386,6 +433,8 @@ void remove_pending_temporary_now()
 void report_oversized_writes() { signal(SIGXFSZ, SIG_IGN); }
 
 void allow_unnamed_files(bool allowed) { unnamed_allowed = allowed; }
+
+void allow_descriptor_links(bool allowed) { descriptor_links_allowed = allowed; }
 
 bool begin_replace(const char* target, PendingFile& pending)
 {

@@ -15,6 +15,7 @@ struct PendingFile {
     FILE* file = nullptr;
     int folder = -1;         // the target's folder, held open from the start
     std::string name;        // the target's name in that folder
+    bool link_by_descriptor = false;   // the unnamed file can be linked in by its descriptor alone
 };
 
 // Every failure leaves errno saying why, for the caller's report.
@@ -58,3 +59,6 @@ void report_oversized_writes();
 // For tests: false makes every save use a named temporary file, as on a file
 // system without unnamed files.
 void allow_unnamed_files(bool allowed);
+// For tests: false links an unnamed file in through /proc/self/fd, as on
+// kernels that link a descriptor directly only for the privileged.
+void allow_descriptor_links(bool allowed);

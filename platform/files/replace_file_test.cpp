@@ -200,13 +200,21 @@ TEST(ReplaceFile, SignalDuringSaveRemovesTheTemporaryFile)
 }
 
 // Where the file system has unnamed files, a save killed outright, which no
-// handler sees, leaves nothing behind either; both kinds of new file give
-// the same result when the save completes.
+// handler sees, leaves nothing behind either; every kind of new file (named,
+// unnamed and linked in through /proc, or by its descriptor) gives the same
+// result when the save completes.
 TEST(ReplaceFile, KilledSaveLeavesNothingWhereFilesCanBeUnnamed)
 {
-    for (bool unnamed : {true, false}) {
-        SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    struct Way {
+        const char* name;
+        bool unnamed, by_descriptor;
+    };
+    for (Way way : {Way{"named", false, false}, Way{"unnamed, through /proc", true, false},
+                    Way{"unnamed, by descriptor", true, true}}) {
+        SCOPED_TRACE(way.name);
+        const bool unnamed = way.unnamed;
         allow_unnamed_files(unnamed);
+        allow_descriptor_links(way.by_descriptor);
         TempDir dir;
         const fs::path target = dir.path / "GRAPH.ME";
         std::ofstream(target) << "old\n";
@@ -220,6 +228,7 @@ TEST(ReplaceFile, KilledSaveLeavesNothingWhereFilesCanBeUnnamed)
         EXPECT_EQ(dir.entries(), 1u);
     }
     allow_unnamed_files(true);
+    allow_descriptor_links(true);
 
     TempDir dir;
     const fs::path target = dir.path / "GRAPH.ME";
@@ -273,12 +282,18 @@ TEST(ReplaceFile, KeepsAttributesAndPermission)
     const passwd* nobody = nobody_when_root();
     if (nobody == nullptr) return;
     chmod(dir.path.c_str(), 0777);
+    const fs::path write_only = dir.path / "PRINTER.OUT";
+    std::ofstream(write_only) << "old\n";
+    chmod(write_only.c_str(), 0200);
     chmod(target.c_str(), 0444);
     ASSERT_EQ(chown(target.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(chown(write_only.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(3);
+        // A file we may write but not read is replaced all the same.
+        if (replace_file(write_only.c_str(), "new\n", 4) != 1) _exit(5);
         errno = 0;
         int saved = replace_file(target.c_str(), "newer\n", 6);
         _exit(saved == 0 && errno == EACCES ? 0 : 4);
@@ -287,7 +302,10 @@ TEST(ReplaceFile, KeepsAttributesAndPermission)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(contents(target), "new\n");
-    EXPECT_EQ(dir.entries(), 1u);
+    EXPECT_EQ(contents(write_only), "new\n");
+    ASSERT_EQ(stat(write_only.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0200u);
+    EXPECT_EQ(dir.entries(), 2u);
 }
 
 // After a save the program's own handlers are back in place.
