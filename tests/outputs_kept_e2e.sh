@@ -88,15 +88,27 @@ check "tasselin under ulimit -f: the write error, status 5, old file kept" \
 check "and neither left a temporary file" 'only limited "page.prn pic.msp"'
 
 # --- a save killed in the middle ------------------------------------------------
+# The old files differ from what the saves write, so a save that went through
+# shows. peltrane is killed at its sync; tasselin at its second linkat, the one
+# that would name the new file (the first asks whether a descriptor can be
+# linked, before anything is written).
 if command -v strace >/dev/null && strace -f -o /dev/null true 2>/dev/null; then
+    printf 'an older picture\n' >limited/pic.msp
+    printf 'an older print\n' >limited/page.prn
+    cp limited/pic.msp old-pic.txt
+    cp limited/page.prn old-page.txt
     strace -f -o /dev/null -e trace=fsync -e inject=fsync:signal=KILL \
         "$peltrane" -o limited/pic.msp G.ME </dev/null >/dev/null 2>&1 &
     wait $! 2>/dev/null
-    strace -f -o /dev/null -e trace=linkat -e inject=linkat:signal=KILL \
+    peltrane_status=$?
+    strace -f -o /dev/null -e trace=linkat -e inject=linkat:signal=KILL:when=2 \
         "$tasselin" pic.msp limited/page.prn </dev/null >/dev/null 2>&1 &
     wait $! 2>/dev/null
+    tasselin_status=$?
     check "a save killed before its new file is linked in leaves the old file and nothing else" \
-        'cmp -s limited/pic.msp keep.msp && cmp -s limited/page.prn keep.prn && only limited "page.prn pic.msp"'
+        '[ "$peltrane_status" = 137 ] && [ "$tasselin_status" = 137 ] &&
+         cmp -s limited/pic.msp old-pic.txt && cmp -s limited/page.prn old-page.txt && only limited "page.prn pic.msp"'
+    rm -f old-pic.txt old-page.txt
 else
     echo "skipped: strace cannot trace here (killed saves)"
 fi
