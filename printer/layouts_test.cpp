@@ -245,16 +245,42 @@ TEST(Setup, SpacingValueIsSentAsItsLowByteAndEsc2OnRequest)
     EXPECT_EQ((Bytes{0x1B, 'A', 44, 0x1B, '2', 0x1B, 'O', ' '}), Bytes(out.begin(), out.begin() + 8));
 }
 
-TEST(Turned, BandsLongerThanOneCommandCountAreContinuedOnTheSameLine)
+Bytes operator+(Bytes a, const Bytes& b)
 {
-    Picture p = white_picture(8, 40000);
-    Bytes out = print(layout(1), p);
-    // 80000 columns: one command of 65535 and one of 14465, then CR LF.
-    Bytes head = {' ', ' ', ' ', ' ', ' ', ' ', 0x1B, '*', 1, 0xFF, 0xFF};
-    EXPECT_EQ(head, Bytes(out.begin() + 5, out.begin() + 16));
-    size_t second = 16 + 65535;
-    EXPECT_EQ((Bytes{0x1B, '*', 1, 14465 & 0xFF, 14465 >> 8}), Bytes(out.begin() + long(second), out.begin() + long(second + 5)));
-    EXPECT_EQ(second + 5 + 14465 + 2, out.size());
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A band of more columns than one command's count (a turned picture taller,
+// or an upright one wider, than 65535 dots) is continued by a second command
+// on the same line.
+TEST(LongBands, AreContinuedOnTheSameLineInEveryLayout)
+{
+    struct Case {
+        const char* name;
+        int layout;
+        Picture picture;
+        Bytes command;
+        size_t columns;
+    } cases[] = {
+        {"turned", 1, white_picture(8, 40000), {0x1B, '*', 1}, 80000},
+        {"upright", 0, white_picture(72000, 1), {0x1B, 'L'}, 72000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes out = print(layout(c.layout), c.picture);
+        // the margin, the command, the largest count
+        Bytes head = Bytes(6, ' ') + c.command + Bytes{0xFF, 0xFF};
+        ASSERT_GE(out.size(), 5 + head.size());
+        EXPECT_EQ(head, Bytes(out.begin() + 5, out.begin() + 5 + long(head.size())));
+        const size_t rest = c.columns - 65535;
+        const Bytes second_head = c.command + Bytes{uint8_t(rest & 0xFF), uint8_t(rest >> 8)};
+        const size_t second = 5 + head.size() + 65535;
+        ASSERT_GE(out.size(), second + second_head.size());
+        EXPECT_EQ(second_head, Bytes(out.begin() + long(second), out.begin() + long(second + second_head.size())));
+        EXPECT_EQ(second + second_head.size() + rest + 2, out.size());
+        EXPECT_EQ((Bytes{0x0D, 0x0A}), Bytes(out.end() - 2, out.end()));
+    }
 }
 
 TEST(RoundTrip, DecodedDotsAreThePictureTurnedAsTheLayoutSays)
@@ -281,7 +307,8 @@ TEST(RoundTrip, DecodedDotsAreThePictureTurnedAsTheLayoutSays)
 }
 
 // Each path of the band kernels (plain C++, SSE2, AVX2) on pictures wide and
-// tall enough for every vector loop, with ragged edges, 0x1A bytes and the
+// tall enough for every vector loop, with ragged edges or rows of whole cache
+// lines, 0x1A bytes and the
 // bitmap at several places in its cache line: the bytes of the plain path are
 // the picture as the layout says, and every other path the processor runs
 // gives those bytes.
@@ -290,7 +317,7 @@ TEST(KernelPaths, EveryPathGivesTheBytesOfThePlainOne)
     const KernelPath widest = kernel_path();
     struct Size {
         size_t width, height;
-    } sizes[] = {{1032, 67}, {776, 130}, {1544, 33}, {520, 16}, {8, 40}};
+    } sizes[] = {{1032, 67}, {776, 130}, {1544, 33}, {520, 16}, {8, 40}, {1024, 67}};
     for (const Size& size : sizes) {
         Picture p = random_picture(size.width, size.height, unsigned(size.width + size.height));
         for (size_t i = 0; i < p.bits.size(); i += 5) p.bits[i] = 0xE5;  // 0x1A once inked
