@@ -308,10 +308,9 @@ TEST(RoundTrip, DecodedDotsAreThePictureTurnedAsTheLayoutSays)
 
 // Each path of the band kernels (plain C++, SSE2, AVX2) on pictures wide and
 // tall enough for every vector loop, with ragged edges or rows of whole cache
-// lines, 0x1A bytes and the
-// bitmap at several places in its cache line: the bytes of the plain path are
-// the picture as the layout says, and every other path the processor runs
-// gives those bytes.
+// lines, 0x1A bytes and the bitmap at several places in its cache line: the
+// bytes of the plain path are the picture as the layout says, and every
+// other path the processor runs gives those bytes.
 TEST(KernelPaths, EveryPathGivesTheBytesOfThePlainOne)
 {
     const KernelPath widest = kernel_path();
