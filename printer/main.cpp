@@ -8,7 +8,6 @@
 
 #include "platform/cli/visible_text.h"
 #include "platform/dos/printer_device.h"
-#include "platform/files/same_file.h"
 
 #include "platform/files/replace_file.h"
 #include "printer/cli_info.h"
@@ -24,8 +23,7 @@ bool is_dash(const char* name) { return std::strcmp(name, "-") == 0; }
 bool output_is_input(const char* input, const char* output)
 {
     if (output == nullptr || is_dash(output) || is_printer_device(output)) return false;
-    const FileId in = is_dash(input) ? file_id_of_descriptor(STDIN_FILENO) : file_id_of_name(input);
-    return same_file(in, file_id_of_name(output));
+    return same_file(input_file_id(input), file_id_of_name(output));
 }
 
 // A message as written to standard error: what comes from the user (file

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/cli/visible_text.h"
@@ -33,9 +32,7 @@ bool is_dash(const char* name) { return std::strcmp(name, "-") == 0; }
 // replacing it would lose the picture.
 bool is_same_file(FILE* file, const char* name)
 {
-    struct stat input, output;
-    return fstat(fileno(file), &input) == 0 && S_ISREG(input.st_mode) && stat(name, &output) == 0 &&
-           input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+    return same_file(file_id_of_descriptor(fileno(file)), file_id_of_name(name));
 }
 
 int fail(std::string& message, int status, const std::string& text)
@@ -140,6 +137,11 @@ int write_preview_file(const char* name, const PreviewPage& page, std::string& m
 
 }  // namespace
 
+FileId input_file_id(const char* input_name)
+{
+    return is_dash(input_name) ? file_id_of_descriptor(STDIN_FILENO) : file_id_of_name(input_name);
+}
+
 std::string error_banner(const std::string& message)
 {
     return "\n\nError in tasselin:\n\n" + message + "\n\n";
@@ -199,7 +201,7 @@ int preview_msp(const char* input_name, const char* preview_name, const PrintSet
         return fail(message, PRINT_READ_ERROR, "Error reading file " + std::string(input_name) + ": " + reason);
     // A numbered page may be the input itself, as the preview name may not:
     // refused before any page is written.
-    const FileId input = is_dash(input_name) ? file_id_of_descriptor(STDIN_FILENO) : file_id_of_name(input_name);
+    const FileId input = input_file_id(input_name);
     for (size_t index = 0; plan.pages > 1 && index < plan.pages; ++index) {
         const std::string name = preview_page_name(preview_name, index, plan.pages);
         if (!is_dash(preview_name) && same_file(input, file_id_of_name(name.c_str())))

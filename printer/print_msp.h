@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/files/same_file.h"
 #include "printer/options.h"
 
 // Exit statuses: success, then one for each way printing can fail.
@@ -31,6 +32,10 @@ int preview_msp(const char* input_name, const char* preview_name, const PrintSet
                 bool from_printer_file, std::string& message);
 // The file name of page index (0 first) of a preview of that many pages.
 std::string preview_page_name(const char* preview_name, size_t index, size_t pages);
+
+// The file an input name leads to ("-": what standard input reads), to
+// refuse an output that would be that file.
+FileId input_file_id(const char* input_name);
 
 // The error banner around a message, as written to standard error.
 std::string error_banner(const std::string& message);
