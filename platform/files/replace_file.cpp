@@ -38,6 +38,14 @@ void push_names(std::deque<std::string>& names, const std::string& path, bool at
         names.insert(names.end(), parts.begin(), parts.end());
 }
 
+// True when a path can name only a folder: it ends in "/" or in a "." name,
+// which the walk below passes over like an empty one.
+bool names_a_folder(const std::string& path)
+{
+    return !path.empty() && (path.back() == '/' || path == "." ||
+                             (path.size() >= 2 && path.compare(path.size() - 2, 2, "/.") == 0));
+}
+
 // The kernel's protected-symlink rule, applied whatever the machine's
 // fs.protected_symlinks says: in a sticky world-writable folder (such as
 // /tmp) a link is followed only when it belongs to us or to the folder's
@@ -105,7 +113,7 @@ bool walk_to_target(const std::string& path, PendingFile& pending)
             if (n == 0) return fail(ENOENT);
             if (static_cast<size_t>(n) >= to.size()) return fail(ENAMETOOLONG);   // changed under us
             to.resize(static_cast<size_t>(n));
-            if (to.back() == '/' && last) return fail(EISDIR);
+            if (last && names_a_folder(to)) return fail(EISDIR);
             push_names(names, to, true);
             if (names.empty()) return fail(EISDIR);   // a link to "/" or "."
             if (to[0] == '/') {
@@ -445,7 +453,7 @@ bool begin_replace(const char* target, PendingFile& pending)
         return false;
     }
     const std::string path = target;
-    if (path.back() == '/') {
+    if (names_a_folder(path)) {
         errno = EISDIR;
         return false;
     }

@@ -131,6 +131,8 @@ TEST(ReplaceFile, FailuresSayWhy)
 {
     TempDir dir;
     fs::create_directory(dir.path / "sub");
+    std::ofstream(dir.path / "x.me") << "old\n";
+    fs::create_symlink("x.me/.", dir.path / "dot-link");
     const struct {
         fs::path name;
         int error;
@@ -139,6 +141,9 @@ TEST(ReplaceFile, FailuresSayWhy)
         {dir.path / "sub", EISDIR},
         {dir.path / "sub/", EISDIR},
         {dir.path / "sub/..", EISDIR},
+        {dir.path / "sub/.", EISDIR},
+        {dir.path / "x.me/.", EISDIR},
+        {dir.path / "dot-link", EISDIR},
         {dir.path / "sub/x.me/y", ENOENT},
         {"/dev/null", EINVAL},
         {"/dev/null/x", ENOTDIR},
@@ -148,6 +153,7 @@ TEST(ReplaceFile, FailuresSayWhy)
         EXPECT_EQ(replace_file(c.name.c_str(), "x", 1), 0) << c.name;
         EXPECT_EQ(errno, c.error) << c.name;
     }
+    EXPECT_EQ(contents(dir.path / "x.me"), "old\n");
     fs::create_symlink("loop", dir.path / "loop");
     errno = 0;
     EXPECT_EQ(replace_file((dir.path / "loop").c_str(), "x", 1), 0);
