@@ -26,17 +26,6 @@ bool output_is_input(const char* input, const char* output)
     return same_file(input_file_id(input), file_id_of_name(output));
 }
 
-// A message as written to standard error: what comes from the user (file
-// names, options) with its control characters shown visibly, line by line.
-std::string shown(const std::string& message)
-{
-    std::string out;
-    size_t start = 0;
-    for (size_t end; (end = message.find('\n', start)) != std::string::npos; start = end + 1)
-        out += visible_text(std::string_view(message).substr(start, end - start)) + "\n";
-    return out + visible_text(std::string_view(message).substr(start));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -48,7 +37,7 @@ int main(int argc, char** argv)
     for (const std::string& option : line.ignored)
         std::fprintf(stderr, "tasselin: ignoring unknown option %s\n", visible_text(option).c_str());
     if (!line.error.empty()) {
-        std::fprintf(stderr, "tasselin: %s\n", shown(line.error).c_str());
+        std::fprintf(stderr, "tasselin: %s\n", visible_lines(line.error).c_str());
         std::fputs(USAGE_TEXT, stderr);
         return 1;
     }
@@ -61,7 +50,7 @@ int main(int argc, char** argv)
     if (output_is_input(line.msp_name, output)) {
         const char* input = line.from_printer_file ? "printer file" : "MSP file";
         message = std::string("Could not open ") + output + ": it is the " + input + " itself\n";
-        std::fputs(shown(error_banner(message)).c_str(), stderr);
+        std::fputs(visible_lines(error_banner(message)).c_str(), stderr);
         return 1;
     }
     int status;
@@ -74,6 +63,6 @@ int main(int argc, char** argv)
         message = "Out of memory";
         status = PRINT_OUT_OF_MEMORY;
     }
-    if (status != PRINT_OK) std::fputs(shown(error_banner(message)).c_str(), stderr);
+    if (status != PRINT_OK) std::fputs(visible_lines(error_banner(message)).c_str(), stderr);
     return status;
 }

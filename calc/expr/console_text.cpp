@@ -19,17 +19,7 @@ void write_console_text(std::FILE* out, const char* text)
 
 std::string console_report_text(const std::string& text)
 {
-    std::string converted = locale_is_utf8() ? utf8_from_cp437(text) : text;
-    std::string shown;
-    for (std::size_t start = 0; start < converted.size();) {
-        std::size_t end = converted.find('\n', start);
-        if (end == std::string::npos)
-            end = converted.size();
-        shown += visible_text(std::string_view(converted).substr(start, end - start));
-        if (end < converted.size())
-            shown += '\n';
-        start = end + 1;
-    }
+    std::string shown = visible_lines(locale_is_utf8() ? utf8_from_cp437(text) : text);
     if (shown.empty() || shown.back() != '\n')
         shown += '\n';
     return shown;

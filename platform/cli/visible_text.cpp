@@ -43,3 +43,12 @@ std::string visible_text(std::string_view text)
     }
     return out;
 }
+
+std::string visible_lines(std::string_view text)
+{
+    std::string out;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1)
+        out += visible_text(text.substr(start, end - start)) + "\n";
+    return out + visible_text(text.substr(start));
+}

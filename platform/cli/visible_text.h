@@ -8,3 +8,6 @@
 #include <string_view>
 
 std::string visible_text(std::string_view text);
+// The same for a message of several lines: each line made visible, the line
+// ends between them kept.
+std::string visible_lines(std::string_view text);

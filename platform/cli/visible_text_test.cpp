@@ -24,3 +24,17 @@ TEST(VisibleText, ControlsAreShownAndPrintableTextStays)
     for (const auto& c : cases)
         EXPECT_EQ(visible_text(c.in), c.out) << c.in;
 }
+
+TEST(VisibleLines, EachLineMadeVisibleTheLineEndsKept)
+{
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"one", "one"},
+        {"Could not open a\x1b[2Jb: it is the MSP file itself\n", "Could not open a^[[2Jb: it is the MSP file itself\n"},
+        {"\n\nError:\n\ttab\r\n\n", "\n\nError:\n^Itab^M\n\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(visible_lines(c.in), c.out) << c.in;
+}
