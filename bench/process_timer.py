@@ -153,7 +153,7 @@ def main():
             wall, processor = one_run(argv, option)
             times[i].append(wall)
             cpu_times[i].append(processor)
-    print(" ".join(f"{sorted(t)[(runs - 1) // 2]:.2f}" for t in times))
+    print(" ".join(f"{sorted(t)[(runs - 1) // 2]:.3f}" for t in times))
     if cpu:
         print(" ".join(f"{sorted(t)[(runs - 1) // 2]:.3f}" for t in cpu_times))
 
