@@ -4,9 +4,10 @@ on a pseudo-terminal; each of the keys V, S, L and 3 changes the chart, and
 the time from the key to the last byte of the new chart is measured, with
 the bytes it took; and the start-up, from the start of the process to the
 last byte of the first frame, beside a batch run saving the same chart as
-PNG, one before each start. Targets: a key within 10 ms on the character-cell screen and 30 ms in
-the other ways; start-up within 1.5 times the batch run. Every miss is named
-and makes the exit status 1.
+PNG, one before each start. Targets: a key within 10 ms on the character-cell
+screen and 30 ms in the other ways; start-up within 1.5 times the batch run
+in the kitty, sixel and cell ways (the plain-text screen's start is shown, with
+no target). Every miss is named and makes the exit status 1.
 Usage: terminal_keys.py PELTRANE DATAFILE [RUNS]"""
 import os
 import statistics
@@ -79,7 +80,7 @@ with tempfile.TemporaryDirectory() as work:
         if way != "text" and start_ms > STARTUP_RATIO * batch_ms:
             misses.append(f"{way} start-up {start_ms:.1f} ms (target {STARTUP_RATIO * batch_ms:.1f})")
 print(f"targets: a key within 10 ms (cells) or 30 ms (others), start-up within "
-      f"{STARTUP_RATIO} times the batch run (medians of {runs} runs)")
+      f"{STARTUP_RATIO} times the batch run but for text (medians of {runs} runs)")
 for m in misses:
     print("MISSED: " + m)
 sys.exit(1 if misses else 0)
