@@ -3,10 +3,10 @@
 #include "platform/monitor/terminal_kind.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
+
+#include "platform/tty/terminal_clues.h"
 
 namespace {
 
@@ -40,38 +40,14 @@ bool sane_name(const char* term)
 // The compiled terminfo entry of a name, empty when there is none.
 std::string terminfo_entry(const char* term)
 {
-    std::vector<std::string> dirs;
-    if (const char* t = std::getenv("TERMINFO"))
-        dirs.push_back(t);
-    if (const char* home = std::getenv("HOME"))
-        dirs.push_back(std::string(home) + "/.terminfo");
-    if (const char* list = std::getenv("TERMINFO_DIRS")) {
-        std::string all = list;
-        for (size_t at = 0; at <= all.size();) {
-            size_t end = all.find(':', at);
-            if (end == std::string::npos)
-                end = all.size();
-            if (end > at)
-                dirs.push_back(all.substr(at, end - at));
-            at = end + 1;
-        }
-    }
-    for (const char* d : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/usr/lib/terminfo"})
-        dirs.push_back(d);
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
-    for (const std::string& d : dirs)
-        for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
-            FILE* f = std::fopen((d + "/" + sub + "/" + term).c_str(), "rb");
-            if (!f)
-                continue;
-            std::string bytes(8192, '\0');
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-            std::fclose(f);
-            if (bytes.size() >= 12)
-                return bytes;
-        }
-    return {};
+    const std::string path = terminfo_file(term);
+    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!f)
+        return {};
+    std::string bytes(8192, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    return bytes.size() >= 12 ? bytes : std::string();
 }
 
 // The entry's max_colors (number 13), or -1.

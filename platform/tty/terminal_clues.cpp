@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -110,47 +112,50 @@ const Marker* marker_in(char** envp)
     return found;
 }
 
-bool exists(const std::string& path)
-{
-    return access(path.c_str(), F_OK) == 0;
-}
-
-bool in_folder(const std::string& dir, const std::string& term)
+// The entry's path in one terminfo folder (by first letter, or by its hex
+// code), or empty.
+std::string in_folder(const std::string& dir, const std::string& term)
 {
     if (dir.empty())
-        return false;
+        return {};
     char hex[3];
     std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
-    return exists(dir + "/" + term[0] + "/" + term) || exists(dir + "/" + hex + "/" + term);
+    for (const std::string& path : {dir + "/" + term[0] + "/" + term, dir + "/" + hex + "/" + term})
+        if (access(path.c_str(), F_OK) == 0)
+            return path;
+    return {};
 }
 
 } // namespace
 
-bool terminfo_has(const std::string& term)
+std::string terminfo_file(const std::string& term)
 {
     if (term.empty() || term[0] == '.' || term.find('/') != std::string::npos)
-        return false;
-    const char* folders[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/usr/lib/terminfo"};
-    if (const char* own = std::getenv("TERMINFO"); own && in_folder(own, term))
-        return true;
-    if (const char* home = std::getenv("HOME"); home && in_folder(std::string(home) + "/.terminfo", term))
-        return true;
+        return {};
+    std::vector<std::string> folders;
+    if (const char* own = std::getenv("TERMINFO"))
+        folders.push_back(own);
+    if (const char* home = std::getenv("HOME"))
+        folders.push_back(std::string(home) + "/.terminfo");
     if (const char* dirs = std::getenv("TERMINFO_DIRS")) {
         std::string_view list = dirs;
         for (size_t start = 0; start <= list.size();) {
             size_t end = list.find(':', start);
             if (end == std::string_view::npos)
                 end = list.size();
-            if (in_folder(std::string(list.substr(start, end - start)), term))
-                return true;
+            folders.emplace_back(list.substr(start, end - start));
             start = end + 1;
         }
     }
-    for (const char* folder : folders)
-        if (in_folder(folder, term))
-            return true;
-    return false;
+    for (const char* folder : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/usr/lib/terminfo"})
+        folders.push_back(folder);
+    for (const std::string& folder : folders)
+        if (std::string path = in_folder(folder, term); !path.empty())
+            return path;
+    return {};
 }
+
+bool terminfo_has(const std::string& term) { return !terminfo_file(term).empty(); }
 
 TerminalClues terminal_clues(char** envp, TerminfoLookup known)
 {

@@ -21,6 +21,10 @@ struct TerminalClues {
 // name; tests put a table of their own in its place.
 using TerminfoLookup = bool (*)(const std::string& term);
 bool terminfo_has(const std::string& term);
+// The compiled terminfo entry of that name: its path, searched for as the
+// terminal library searches (TERMINFO, ~/.terminfo, TERMINFO_DIRS, then the
+// system's folders), or empty when there is none.
+std::string terminfo_file(const std::string& term);
 
 // The clues in envp (a null-ended environment as in main's third argument).
 TerminalClues terminal_clues(char** envp, TerminfoLookup known = terminfo_has);
