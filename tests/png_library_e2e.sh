@@ -13,11 +13,6 @@ trap 'rm -rf "$work"' EXIT
 cp "${SOURCE_DIR:-.}/examples/GRAPH.ME" "$work/"
 cd "$work"
 
-# mapped COMMAND...: the libraries the dynamic loader brings in for a run.
-mapped() {
-  LD_DEBUG=libs "$@" 2>&1 >/dev/null </dev/null | sed -n 's/.*calling init: //p' | xargs -rn1 basename | sort -u
-}
-
 "$PELTRANE" -o chart.msp GRAPH.ME || fail "peltrane -o chart.msp: status $?"
 "$TASSELIN" chart.msp chart.prn || fail "tasselin chart.msp: status $?"
 "$PELTRANE" -o chart.png GRAPH.ME || fail "peltrane -o chart.png: status $?"
@@ -35,11 +30,8 @@ libs="$(mapped "$TASSELIN" x.png out.prn)"
 [[ "$libs" == *libpng16.so.16* ]] || fail "tasselin x.png does not load libpng: $libs"
 
 # A libpng that is not there: a library of its name that lacks its functions.
-compiler="$(command -v cc || command -v c++ || command -v clang)"
-if [ -n "$compiler" ]; then
-  mkdir stub
-  echo 'int nothing_here;' >stub.c
-  "$compiler" -x c -shared -fPIC -o stub/libpng16.so.16 stub.c || fail "building the stub library"
+if have_compiler; then
+  stub_library libpng16.so.16
   without=(env LD_LIBRARY_PATH="$work/stub")
   [[ "$(LD_DEBUG=libs "${without[@]}" "$TASSELIN" x.png out.prn 2>&1)" == *stub/libpng16.so.16* ]] ||
     fail "the stub is not the libpng the loader finds"

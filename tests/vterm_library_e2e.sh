@@ -10,10 +10,6 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# mapped COMMAND...: the libraries the dynamic loader brings in for a run.
-mapped() {
-  LD_DEBUG=libs "$@" 2>&1 >/dev/null </dev/null | sed -n 's/.*calling init: //p' | xargs -rn1 basename | sort -u
-}
 for run in "corbisal 1|$CORBISAL 1" "corbisal /E|$CORBISAL /E"; do
   read -r -a command <<<"${run#*|}"
   libs="$(mapped "${command[@]}")"
@@ -37,11 +33,8 @@ sys.exit(status)
 PY
 }
 
-compiler="$(command -v cc || command -v c++ || command -v clang)"
-[ -n "$compiler" ] || skip "no C compiler to build the stub library"
-mkdir stub
-echo 'int nothing_here;' >stub.c
-"$compiler" -x c -shared -fPIC -o stub/libvterm.so.0 stub.c || fail "building the stub library"
+have_compiler || skip "no C compiler to build the stub library"
+stub_library libvterm.so.0
 without=(env LD_LIBRARY_PATH="$work/stub")
 # The stub is what the loader finds when the library is asked for.
 on_terminal stderr env LD_DEBUG=libs LD_LIBRARY_PATH="$work/stub" "$CORBISAL"
