@@ -83,40 +83,38 @@ run_case() {
     echo "$name: $key pops up and Enter types $answer"
 }
 
+# in_window WHAT NAME KEY CALCULATION ANSWER TERMINAL...: starts the
+# terminal, runs run_case in its window and exits the shell there, then ends
+# the terminal; WHAT names it when no window comes.
+in_window() {
+    local what=$1 name=$2 key=$3 calculation=$4 answer=$5
+    shift 5
+    "$@" >/dev/null 2>&1 &
+    local pid=$!
+    pids+=("$pid")
+    if focus_window "$pid" >/dev/null; then
+        run_case "$name" "$key" "$calculation" "$answer"
+        xdotool type --delay 30 "exit"
+        xdotool key Return
+    else
+        fail "$what: no window"
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
 # 1+2+...+20: 50 characters, more than a row of a 40-column terminal holds
 # after "$ echo ".
 wrapped_sum=$(seq -s+ 20)
 
 # Plain xterm: Shift+Ctrl+M, which modifyOtherKeys tells from Enter.
-xterm -geometry 80x25 -l -lf "$scratch/xterm.log" -e "$scratch/start.sh" 2>/dev/null &
-pid=$!
-pids+=("$pid")
-if focus_window "$pid" >/dev/null; then
-    run_case xterm ctrl+shift+m
-    xdotool type --delay 30 "exit"
-    xdotool key Return
-else
-    fail "xterm: no window"
-fi
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+in_window xterm xterm ctrl+shift+m 3+4 "= 7" xterm -geometry 80x25 -l -lf "$scratch/xterm.log" -e "$scratch/start.sh"
 [[ "$(help_of "$scratch/xterm.log")" == *"and then press F12 (or Shift-Ctrl-M). The answer"* ]] ||
     fail "xterm: the help does not name F12 and Shift-Ctrl-M"
 
 # A narrow xterm: the calculation runs on into the next row and is read
 # whole; F12 works in xterm too.
-xterm -geometry 40x25 -e "$scratch/start.sh" 2>/dev/null &
-pid=$!
-pids+=("$pid")
-if focus_window "$pid" >/dev/null; then
-    run_case xterm-wrapped F12 "$wrapped_sum" "= 210"
-    xdotool type --delay 30 "exit"
-    xdotool key Return
-else
-    fail "narrow xterm: no window"
-fi
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+in_window "narrow xterm" xterm-wrapped F12 "$wrapped_sum" "= 210" xterm -geometry 40x25 -e "$scratch/start.sh"
 
 # tmux 3.3a inside xterm hands Shift+Ctrl+M on as a carriage return: the
 # help names F12, and F12 pops up.
@@ -172,19 +170,8 @@ wait "$pid" 2>/dev/null
 
 # kitty: its own keyboard protocol tells Shift+Ctrl+M from Enter.
 if command -v kitty >/dev/null; then
-    env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o font_size=10 -o initial_window_width=80c \
-        -o initial_window_height=25c "$scratch/start-logged.sh" "$scratch/kitty.log" >/dev/null 2>&1 &
-    pid=$!
-    pids+=("$pid")
-    if focus_window "$pid" >/dev/null; then
-        run_case kitty ctrl+shift+m
-        xdotool type --delay 30 "exit"
-        xdotool key Return
-    else
-        fail "kitty: no window"
-    fi
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    in_window kitty kitty ctrl+shift+m 3+4 "= 7" env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o font_size=10 \
+        -o initial_window_width=80c -o initial_window_height=25c "$scratch/start-logged.sh" "$scratch/kitty.log"
     [[ "$(help_of "$scratch/kitty.log")" == *"and then press F12 (or Shift-Ctrl-M). The answer"* ]] ||
         fail "kitty: the help does not name F12 and Shift-Ctrl-M"
 else
@@ -206,33 +193,12 @@ export $hotkey_env SHELL=/bin/sh PS1='$ ' ENV=
 exec "$CORBISAL"
 SH
         chmod +x "$scratch/vte.sh"
-        sakura -c 80 -r 25 -x "$scratch/vte.sh" >/dev/null 2>&1 &
-        pid=$!
-        pids+=("$pid")
-        if focus_window "$pid" >/dev/null; then
-            run_case "sakura-$key" "$key"
-            xdotool type --delay 30 "exit"
-            xdotool key Return
-        else
-            fail "sakura: no window"
-        fi
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
+        in_window sakura "sakura-$key" "$key" 3+4 "= 7" sakura -c 80 -r 25 -x "$scratch/vte.sh"
     done
     # A narrow VTE window: the help names F12 alone, and a calculation that
     # wraps is read whole.
-    sakura -c 40 -r 25 -x "$scratch/start-logged.sh $scratch/sakura.log" >/dev/null 2>&1 &
-    pid=$!
-    pids+=("$pid")
-    if focus_window "$pid" >/dev/null; then
-        run_case sakura-wrapped F12 "$wrapped_sum" "= 210"
-        xdotool type --delay 30 "exit"
-        xdotool key Return
-    else
-        fail "narrow sakura: no window"
-    fi
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    in_window "narrow sakura" sakura-wrapped F12 "$wrapped_sum" "= 210" \
+        sakura -c 40 -r 25 -x "$scratch/start-logged.sh $scratch/sakura.log"
     [[ "$(help_of "$scratch/sakura.log")" == *"and then press F12. The answer"* ]] ||
         fail "sakura: the help does not name F12: $(help_of "$scratch/sakura.log")"
 else
