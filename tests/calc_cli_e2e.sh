@@ -7,16 +7,20 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${CORBISAL:?path of the corbisal binary}"
 export LANG=C LC_ALL= LC_CTYPE=
 
-# run ARGS...: sets out, err, status (standard input is never a terminal).
-run() {
+# capture ARGS...: runs the calculator on this standard input; sets out,
+# err (each kept whole, line ends included) and status.
+capture() {
   local o e
   o=$(mktemp) e=$(mktemp)
-  timeout 10 "$CORBISAL" "$@" </dev/null >"$o" 2>"$e"
+  timeout 10 "$CORBISAL" "$@" >"$o" 2>"$e"
   status=$?
   out=$(cat "$o"; echo x) out=${out%x}
   err=$(cat "$e"; echo x) err=${err%x}
   rm -f "$o" "$e"
 }
+
+# run ARGS...: the same with no standard input (never a terminal).
+run() { capture "$@" </dev/null; }
 
 # Results: calculation | standard output
 while IFS='|' read -r calc expected; do
@@ -126,13 +130,7 @@ expected=$(examples_text '█'; echo x) expected=${expected%x}
 # Standard input that is no terminal, with no calculation given: one
 # calculation a line. Lines in | answers out | reports | status.
 stdin_case() {
-  local o e
-  o=$(mktemp) e=$(mktemp)
-  printf '%b' "$1" | timeout 10 "$CORBISAL" >"$o" 2>"$e"
-  status=$?
-  out=$(cat "$o"; echo x) out=${out%x}
-  err=$(cat "$e"; echo x) err=${err%x}
-  rm -f "$o" "$e"
+  capture < <(printf '%b' "$1")
   printf -v want_out '%b' "$2"
   printf -v want_err '%b' "$3"
   [ "$out" = "$want_out" ] || fail "stdin [$1]: printed [$out], expected [$want_out]"
@@ -177,12 +175,7 @@ mismatches=0
 while IFS= read -r line; do
   run "$line"
   cli_status=$status cli_out=$out cli_err=$err
-  o=$(mktemp) e=$(mktemp)
-  printf '%s\n' "$line" | timeout 10 "$CORBISAL" >"$o" 2>"$e"
-  status=$?
-  out=$(cat "$o"; echo x) out=${out%x}
-  err=$(cat "$e"; echo x) err=${err%x}
-  rm -f "$o" "$e"
+  capture < <(printf '%s\n' "$line")
   if [ "$status" != "$cli_status" ] || [ "$out" != "$cli_out" ] || [ "$err" != "$cli_err" ]; then
     fail "line [$line]: standard input gives status $status [$out] [$err], the command line $cli_status [$cli_out] [$cli_err]"
     mismatches=$((mismatches + 1))
