@@ -149,6 +149,11 @@ ln0\n2+2\n(2\n|= 4\n|Mathematical error in\nfunction log()\n(singularity)\nError
 TABLE
 long122="1$(printf '+1%.0s' $(seq 60))+"
 stdin_case "$long122\n6*7\n" '= 42\n' 'corbisal: the calculation is 122 characters long; at most 121 fit\n' 1
+# A long line of bytes that continue no UTF-8 character: each one is kept (as
+# a character of its own), so the line is refused as too long, not copied.
+LANG=C.UTF-8 capture < <(head -c 600 /dev/zero | tr '\0' '\200'; echo)
+[ "$status" -eq 1 ] && [[ "$err" == *" characters long; at most 121 fit"* ]] ||
+  fail "600 stray continuation bytes: status $status [$err]"
 if printf '3+4\n' | "$CORBISAL" >/dev/full 2>/dev/null; then
   fail "standard input mode: an answer to a full device reported success"
 fi

@@ -8,6 +8,7 @@
 #include "calc/expr/number_text.h"
 #include "calc/resident/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,10 +63,11 @@ bool answers_failed()
 
 bool take_calculation(const std::string& text, std::size_t length)
 {
-    if (length > EXPRESSION_MAX_LENGTH) {
+    // The copy is bounded by what is copied, whatever count the caller gives.
+    if (length > EXPRESSION_MAX_LENGTH || text.size() > EXPRESSION_MAX_LENGTH) {
         std::fflush(stdout);
-        std::fprintf(stderr, "corbisal: the calculation is %zu characters long; at most %zu fit\n", length,
-                     EXPRESSION_MAX_LENGTH);
+        std::fprintf(stderr, "corbisal: the calculation is %zu characters long; at most %zu fit\n",
+                     std::max(length, text.size()), EXPRESSION_MAX_LENGTH);
         return false;
     }
     std::memcpy(expression_text, text.c_str(), text.size() + 1);
