@@ -56,6 +56,7 @@ TEST(TableReader, FieldsAndTables)
         {"doubled quotes", "R,\"Say \"\"hi\"\"\",B\nN,1,2\n", FORMAT_CSV, "R|Say \"hi\"|B\nN:1,2"},
         {"separator and line ends inside quotes", "R,\"a,b\",\"c\r\nd\ne\"\nN,1,2\n", FORMAT_CSV, "R|a,b|c d e\nN:1,2"},
         {"CR LF, no line end at the end", "R,A\r\nN,1\r\nS,2", FORMAT_CSV, "R|A\nN:1\nS:2"},
+        {"a separator last, no line end at the end", "R,A,B\nN,1,", FORMAT_CSV, "R|A|B\nN:1,-"},
         {"byte-order mark", "\xEF\xBB\xBFR,A\nN,1\n", FORMAT_CSV, "R|A\nN:1"},
         {"blank trailing fields, blank lines", "R,A,B,,\n\nN,1,,,\n\r\nS,,2,\n", FORMAT_CSV, "R|A|B\nN:1,-\nS:-,2"},
         {"no header: every cell of the first row a number", "1,2\n3,4\n", FORMAT_CSV, "|~|~\n~:1,2\n~:3,4"},

@@ -70,7 +70,9 @@ public:
         const size_t size = text_.size();
         for (i_ = 0; i_ <= size; ++i_) {
             const ByteClass type = i_ < size ? classes_.of[static_cast<unsigned char>(text_[i_])] : END_OF_TEXT;
-            if (state_ == FIELD_START && type != END_OF_TEXT)
+            // A field begins at its first byte, or, where the text ends after
+            // a separator, at the end: that last field is empty.
+            if (state_ == FIELD_START && (type != END_OF_TEXT || in_record_))
                 begin_field();
             const Step step = table[state_][type];
             state_ = step.next;
