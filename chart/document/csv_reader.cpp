@@ -126,18 +126,23 @@ struct Reader {
 
     // The field as a title, drawn in code page 437 (decoded from a UTF-8
     // file's text): each line end inside it becomes a blank (a title is one
-    // line), at most TITLE_CHARS characters, a warning when cut. original
-    // receives the field as the file holds it, line ends made blanks too.
+    // line), and so does a backslash, with a warning (a saved data file
+    // would join the next line onto it); at most TITLE_CHARS characters, a
+    // warning when cut. original receives the field as the file holds it,
+    // with those blanks too.
     std::string title(const CsvField& f, int field_number, std::string& original)
     {
         original.clear();
         original.reserve(t.length(f));
         const char* p = t.begin(f);
+        bool backslash = false;
         for (size_t i = 0; i < t.length(f); ++i) {
             char c = p[i];
             if (c == '\r' && i + 1 < t.length(f) && p[i + 1] == '\n') continue;
-            original += c == '\r' || c == '\n' ? ' ' : c;
+            backslash = backslash || c == '\\';
+            original += c == '\r' || c == '\n' || c == '\\' ? ' ' : c;
         }
+        if (backslash) warn(f.line, field_number, "a backslash in a title is read as a blank");
         std::string s = doc.utf8_text && !is_ascii(original) ? cp437_from_utf8(original) : original;
         if (s.size() > static_cast<size_t>(TITLE_CHARS)) {
             s.resize(TITLE_CHARS);

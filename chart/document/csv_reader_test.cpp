@@ -152,6 +152,19 @@ TEST(TableReader, Warnings)
     EXPECT_STREQ(doc.table.row_titles[99], "Row 99");
 }
 
+// A backslash, which no title of a saved data file can hold, is read as a
+// blank, so that every save of the table reads back.
+TEST(TableReader, BackslashInATitleIsABlank)
+{
+    TableReading reading = read_table("R,C:\\data\\q1,B\nN\\S,1,2\n");
+    ASSERT_TRUE(reading.read);
+    EXPECT_STREQ(doc.table.column_titles[0], "C: data q1");
+    EXPECT_STREQ(doc.table.row_titles[0], "N S");
+    ASSERT_EQ(reading.warnings.size(), 2u);
+    EXPECT_EQ(where(reading.warnings[0]), "1:2: a backslash in a title is read as a blank");
+    EXPECT_EQ(where(reading.warnings[1]), "2:1: a backslash in a title is read as a blank");
+}
+
 TEST(TableReader, FormatOfName)
 {
     EXPECT_EQ(format_of_name("sales.csv"), FORMAT_CSV);
