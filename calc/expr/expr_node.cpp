@@ -17,9 +17,16 @@ namespace {
 // Released node blocks by size in words; each list holds blocks of one
 // size only, so a block is reused only for a node of its own size.
 constexpr std::size_t kept_sizes = 16;
+// Under the address sanitizer (told by GCC's macro, or clang's feature test)
+// every block goes back, so that a node used after its release is caught.
 #if defined(__SANITIZE_ADDRESS__)
-// Under the address sanitizer every block goes back, so that a node used
-// after its release is caught.
+#define EXPR_NODES_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define EXPR_NODES_SANITIZED 1
+#endif
+#endif
+#ifdef EXPR_NODES_SANITIZED
 constexpr int kept_per_size = 0;
 #else
 constexpr int kept_per_size = 64;
