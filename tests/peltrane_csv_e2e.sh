@@ -59,6 +59,13 @@ cp excel.csv table.txt
 cmp -s stdin.png same.png || fail "--input=csv from standard input draws another picture"
 "$PELTRANE" --input=csv -o named.png table.txt </dev/null 2>err || fail "--input=csv table.txt: $(cat err)"
 cmp -s named.png same.png || fail "--input=csv table.txt draws another picture"
+# Saved under the name it was read from, the table keeps the format it was
+# read in, whatever the name says.
+printf 'F2\n\n_^Q\n' >resave.keys
+"$PELTRANE" --input=csv table.txt resave.keys </dev/null >/dev/null 2>err || fail "F2 over table.txt: $(cat err)"
+grep -q '^PARMS:' table.txt && fail "F2 over table.txt, read as CSV, saved a data file there"
+"$PELTRANE" --input=csv -o resaved.png table.txt </dev/null 2>err || fail "table.txt saved again: $(cat err)"
+cmp -s resaved.png same.png || fail "table.txt saved again draws another picture"
 "$PELTRANE" --input=data -o data.png excel.csv </dev/null >/dev/null 2>err
 [ $? -eq 1 ] && grep -q "^excel.csv:1: Data line before any TITLEG" err ||
   fail "--input=data on a CSV: expected the data file reader's error, got: $(cat err)"

@@ -123,12 +123,12 @@ int main(int argc, char** argv)
     }
     data_file_name = std::strcmp(line.data_file, "-") == 0 ? "" : line.data_file;
     FILE* data = open_to_read(line.data_file, true);
-    protect_data_file(fileno(data));
+    const TableFormat format =
+        line.input >= 0 ? static_cast<TableFormat>(line.input) : format_of_name(line.data_file);
+    protect_data_file(fileno(data), format);
     refuse_output_over_input();
 
     start_display();
-    const TableFormat format =
-        line.input >= 0 ? static_cast<TableFormat>(line.input) : format_of_name(line.data_file);
     load_chart(data, data == stdin ? "(standard input)" : line.data_file, format);
     if (data != stdin)
         std::fclose(data);

@@ -25,6 +25,8 @@ constexpr int SAVE_FAILED = 2;
 // to: a picture saved over one of those would destroy the document.
 FileId script;
 std::vector<FileId> documents;
+FileId data_file;
+TableFormat data_file_format = FORMAT_DATA_FILE;
 
 // The reason given, else the system's, else what could not be written.
 bool report(bool saved, const char* name, const char* what, const std::string& given = "")
@@ -42,7 +44,12 @@ bool report(bool saved, const char* name, const char* what, const std::string& g
 
 void protect_script(int fd) { script = file_id_of_descriptor(fd); }
 
-void protect_data_file(int fd) { documents.push_back(file_id_of_descriptor(fd)); }
+void protect_data_file(int fd, TableFormat format)
+{
+    data_file = file_id_of_descriptor(fd);
+    data_file_format = format;
+    documents.push_back(data_file);
+}
 
 const char* picture_save_refused(const char* name)
 {
@@ -73,7 +80,7 @@ bool save_document(const char* name)
     errno = 0;
     if (same_file(file_id_of_name(name), script))
         return report(false, name, "it is the keystroke script in use");
-    const TableFormat format = format_of_name(name);
+    const TableFormat format = same_file(file_id_of_name(name), data_file) ? data_file_format : format_of_name(name);
     const int written = format == FORMAT_DATA_FILE ? write_data_file(name) : write_table_file(name, format);
     if (!report(written != 0, name, "the document could not be written")) return false;
     documents.push_back(file_id_of_name(name));

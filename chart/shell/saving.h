@@ -3,11 +3,14 @@
 // end of the run. No save replaces a file the run reads with something else.
 #pragma once
 
+#include "chart/document/csv_reader.h"
+
 // The files the run reads, by their open descriptors: the keystroke script,
 // which no save may replace, and the data file, which only the document's
-// own save may (that is saving it). A pipe or terminal needs no protection.
+// own save may (that is saving it, in the format it was read in). A pipe or
+// terminal needs no protection.
 void protect_script(int fd);
-void protect_data_file(int fd);
+void protect_data_file(int fd, TableFormat format);
 
 // Why the picture may not be saved under name (it is the data file or the
 // script in use, through whatever name or link); null when it may.
@@ -18,5 +21,7 @@ const char* picture_save_refused(const char* name);
 // True when it was written.
 bool save_picture(const char* name, bool to_stdout = false);
 // The document as a data file, or for a name ending in .csv or .tsv (any
-// case) its table as CSV or TSV. True when it was written.
+// case) its table as CSV or TSV; saved over the file it was read from, in
+// the format that was read (--input=csv on table.txt saves CSV there). True
+// when it was written.
 bool save_document(const char* name);
