@@ -68,6 +68,12 @@ public:
     void run()
     {
         const size_t size = text_.size();
+        // Offsets are 32 bits and lines are counted in an int: a text of 2 GiB
+        // or more is refused before it is scanned.
+        if (size >= size_t(INT32_MAX)) {
+            fail("the table is 2 GiB or larger", 1);
+            return;
+        }
         for (i_ = 0; i_ <= size; ++i_) {
             const ByteClass type = i_ < size ? classes_.of[static_cast<unsigned char>(text_[i_])] : END_OF_TEXT;
             // A field begins at its first byte, or, where the text ends after

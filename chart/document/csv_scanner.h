@@ -33,7 +33,8 @@ struct CsvScan {
 };
 
 // Scans text with the separator sep, at most max_records records (more: the
-// scan stops, and records holds max_records + 1). The fields are unquoted in
+// scan stops, and records holds max_records + 1); a text of 2 GiB or more is
+// an error. The fields are unquoted in
 // place: text then holds each field's bytes between begin and end.
 void scan_csv(std::string& text, char sep, size_t max_records, CsvScan& scan);
 
