@@ -15,20 +15,20 @@ std::vector<DrawnGlyph> glyphs;
 // so a long run that nobody shows keeps little.
 constexpr size_t prune_at = 1 << 16;
 
-constexpr int glyph_width = 8;
-
 }  // namespace
 
-GlyphCell glyph_cell(const DrawnGlyph& g)
+GlyphCell glyph_cell_at(int x, int y, int rotation)
 {
     const int w = glyph_width, h = framebuffer.cell_height;
-    switch (g.rotation & 3) {
-    case 0: return {g.x, g.y, g.x + w - 1, g.y + h - 1};
-    case 1: return {g.x - h, g.y, g.x - 1, g.y + w - 1};
-    case 2: return {g.x - w, g.y - h, g.x - 1, g.y - 1};
-    default: return {g.x, g.y - w, g.x + h - 1, g.y - 1};
+    switch (rotation & 3) {
+    case 0: return {x, y, x + w - 1, y + h - 1};
+    case 1: return {x - h, y, x - 1, y + w - 1};
+    case 2: return {x - w, y - h, x - 1, y - 1};
+    default: return {x, y - w, x + h - 1, y - 1};
     }
 }
+
+GlyphCell glyph_cell(const DrawnGlyph& g) { return glyph_cell_at(g.x, g.y, g.rotation); }
 
 GlyphLook glyph_look(const DrawnGlyph& g)
 {

@@ -15,10 +15,12 @@ struct DrawnGlyph {
     uint8_t colour;        // device colour of its pixels
 };
 
-// The cell a glyph covers, inclusive, in screen pixels (y up).
+// The cell a glyph covers, inclusive, in screen pixels (y up): the one drawn
+// with its corner at x, y and turned rotation quarter turns, or a glyph's.
 struct GlyphCell {
     int x1, y1, x2, y2;
 };
+GlyphCell glyph_cell_at(int x, int y, int rotation);
 GlyphCell glyph_cell(const DrawnGlyph& glyph);
 
 enum class GlyphLook {

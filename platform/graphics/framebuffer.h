@@ -34,6 +34,10 @@ struct ZeroedAllocator {
 
 using PixelVector = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
 
+// Every glyph of the fonts is 8 pixels wide (a byte a row); only the
+// height differs from mode to mode.
+constexpr int glyph_width = 8;
+
 struct Framebuffer {
     int width = 0;
     int height = 0;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int glyph_width = 8;
-
 // For each glyph row, the bytes 0xFF where it has a pixel, leftmost first.
 constexpr std::array<std::array<uint8_t, 8>, 256> row_masks = [] {
     std::array<std::array<uint8_t, 8>, 256> masks{};
@@ -60,13 +58,8 @@ void draw_char(int colour, int mode, int, int rotation, int x, int y,
         return;
     const int w = glyph_width, h = framebuffer.cell_height;
     const int turn = rotation & 3;
-    ClipRect cell;
-    switch (turn) {
-    case 0: cell = {x, y, x + w - 1, y + h - 1}; break;
-    case 1: cell = {x - h, y, x - 1, y + w - 1}; break;
-    case 2: cell = {x - w, y - h, x - 1, y - 1}; break;
-    default: cell = {x, y - w, x + h - 1, y - 1}; break;
-    }
+    const GlyphCell drawn = glyph_cell_at(x, y, turn);
+    const ClipRect cell{drawn.x1, drawn.y1, drawn.x2, drawn.y2};
     ClipRect r = intersect(cell, screen_clip(clip));
     if (r.empty())
         return;

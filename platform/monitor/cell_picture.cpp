@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int glyph_width = 8;
 // A word goes on past up to three blank letters.
 constexpr int most_gap = 4 * glyph_width;
 // Lines of text whose middles are this close share a row.
