@@ -12,15 +12,6 @@
 
 namespace {
 
-TableReading read_table(const std::string& text, TableFormat format = FORMAT_CSV)
-{
-    reset_document();
-    FILE* f = file_with(text);
-    TableReading reading = parse_table_file(f, format);
-    std::fclose(f);
-    return reading;
-}
-
 // The table as one text: "titleg|column|column", then each row as
 // "title:value,value" ("~" for no title, "-" for a missing value).
 std::string dump()
@@ -80,7 +71,7 @@ TEST(TableReader, FieldsAndTables)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TableReading reading = read_table(c.text, c.format);
+        TableReading reading = parse_table_text(c.text, c.format);
         ASSERT_TRUE(reading.read) << where(reading.error);
         EXPECT_EQ(dump(), c.table);
         EXPECT_TRUE(reading.warnings.empty());
@@ -93,7 +84,7 @@ TEST(TableReader, FieldsAndTables)
 // noted as UTF-8 with its byte-order mark for the save.
 TEST(TableReader, TextAsDataFiles)
 {
-    ASSERT_TRUE(read_table("\xEF\xBB\xBFR\xC3\xA9gion;S\xC3\xBC" "d\nN;1\n").read);
+    ASSERT_TRUE(parse_table_text("\xEF\xBB\xBFR\xC3\xA9gion;S\xC3\xBC" "d\nN;1\n").read);
     EXPECT_STREQ(doc.titleg, "R\x82gion");
     EXPECT_STREQ(doc.table.column_titles[0], "S\x81" "d");
     EXPECT_TRUE(doc.utf8_text);
@@ -129,7 +120,7 @@ TEST(TableReader, Errors)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
-        TableReading reading = read_table(c.text);
+        TableReading reading = parse_table_text(c.text);
         ASSERT_FALSE(reading.read);
         EXPECT_EQ(where(reading.error), c.error);
     }
@@ -142,7 +133,7 @@ TEST(TableReader, Warnings)
     const std::string long_title(85, 'x');
     std::string text = "R," + long_title + "\n";
     for (int r = 0; r < 102; ++r) text += "Row " + std::to_string(r) + ",1\n";
-    TableReading reading = read_table(text);
+    TableReading reading = parse_table_text(text);
     ASSERT_TRUE(reading.read);
     ASSERT_EQ(reading.warnings.size(), 2u);
     EXPECT_EQ(where(reading.warnings[0]), "1:2: title cut to 80 characters");
@@ -156,7 +147,7 @@ TEST(TableReader, Warnings)
 // blank, so that every save of the table reads back.
 TEST(TableReader, BackslashInATitleIsABlank)
 {
-    TableReading reading = read_table("R,C:\\data\\q1,B\nN\\S,1,2\n");
+    TableReading reading = parse_table_text("R,C:\\data\\q1,B\nN\\S,1,2\n");
     ASSERT_TRUE(reading.read);
     EXPECT_STREQ(doc.table.column_titles[0], "C: data q1");
     EXPECT_STREQ(doc.table.row_titles[0], "N S");

@@ -21,10 +21,7 @@ constexpr float M = MISSING_VALUE;
 
 void read_back(const std::string& text, TableFormat format)
 {
-    reset_document();
-    FILE* f = file_with(text);
-    TableReading reading = parse_table_file(f, format);
-    std::fclose(f);
+    const TableReading reading = parse_table_text(text, format);
     ASSERT_TRUE(reading.read) << reading.error.line << ":" << reading.error.field << ": " << reading.error.message;
     EXPECT_TRUE(reading.warnings.empty());
 }
@@ -113,12 +110,7 @@ TEST(TableWriter, CharactersCodePage437LacksAreKept)
         EXPECT_EQ(text, c.text);
 
         ASSERT_TRUE(format_data_file(data));
-        reset_document();
-        FILE* f = file_with(data);
-        GivenValues given;
-        const char* error = parse_data_file(f, given);
-        std::fclose(f);
-        ASSERT_EQ(error, nullptr) << error;
+        ASSERT_EQ(parse_text(data), "");
         format_table(by_data_file, FORMAT_CSV);
         EXPECT_EQ(by_data_file, c.text);
     }
@@ -217,12 +209,7 @@ TEST(TableWriter, RandomTablesReadBack)
         ASSERT_EQ(again, first);
 
         ASSERT_TRUE(format_data_file(data));    // table to data file to table
-        reset_document();
-        FILE* f = file_with(data);
-        GivenValues given;
-        const char* error = parse_data_file(f, given);
-        std::fclose(f);
-        ASSERT_EQ(error, nullptr) << error;
+        ASSERT_EQ(parse_text(data), "");
         format_table(by_data_file, format);
         ASSERT_EQ(by_data_file, first);
     }

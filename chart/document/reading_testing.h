@@ -1,11 +1,12 @@
-// Test helpers: reading a data file from a string, the reader's message
-// (if any) as a string.
+// Test helpers: reading a data file or a table from a string, the data file
+// reader's message (if any) as a string.
 #pragma once
 
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 
+#include "chart/document/csv_reader.h"
 #include "chart/document/document.h"
 #include "chart/document/reader.h"
 
@@ -33,4 +34,14 @@ inline std::string parse_text(const std::string& text, GivenValues* given = null
     if (given != nullptr)
         *given = g;
     return message;
+}
+
+// Resets doc and reads text into it as a table of that format.
+inline TableReading parse_table_text(const std::string& text, TableFormat format = FORMAT_CSV)
+{
+    reset_document();
+    FILE* f = file_with(text);
+    TableReading reading = parse_table_file(f, format);
+    std::fclose(f);
+    return reading;
 }
