@@ -9,12 +9,12 @@
 #include "chart/document/reader.h"
 #include "chart/document/writer.h"
 #include "chart/render/settle.h"
+#include "fuzz/fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     reset_document();
-    static uint8_t empty[1];
-    FILE* f = fmemopen(const_cast<uint8_t*>(size ? data : empty), size, "rb");
+    FILE* f = open_fuzz_input(data, size);
     if (f == nullptr)
         return 0;
     GivenValues given;

@@ -12,6 +12,7 @@
 #include "chart/render/series.h"
 #include "chart/render/settle.h"
 #include "chart/screen/geometry.h"
+#include "fuzz/fuzz_file.h"
 #include "platform/graphics/graphics.h"
 
 namespace {
@@ -36,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!open) return 0;
     free_series_list();
     reset_document();
-    static uint8_t empty[1];
-    FILE* f = fmemopen(const_cast<uint8_t*>(size ? data : empty), size, "rb");
+    FILE* f = open_fuzz_input(data, size);
     if (f == nullptr) return 0;
     GivenValues given;
     if (parse_data_file(f, given) == nullptr) {

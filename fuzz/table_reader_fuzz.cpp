@@ -11,13 +11,13 @@
 #include "chart/document/csv_writer.h"
 #include "chart/document/document.h"
 #include "chart/render/settle.h"
+#include "fuzz/fuzz_file.h"
 
 namespace {
 
 bool read_table(const uint8_t* data, size_t size, TableFormat format)
 {
-    static uint8_t empty[1];
-    FILE* f = fmemopen(const_cast<uint8_t*>(size ? data : empty), size, "rb");
+    FILE* f = open_fuzz_input(data, size);
     if (f == nullptr)
         return false;
     bool read = parse_table_file(f, format).read;
