@@ -4,7 +4,7 @@
 namespace {
 
 // The bytes of the character at text[i] (1 for ASCII or a stray byte).
-size_t character_length(const std::string& text, size_t i)
+size_t character_length(std::string_view text, size_t i)
 {
     char32_t code;
     size_t n = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : decode_utf8(text, i, code);
@@ -26,11 +26,10 @@ bool file_text_is_utf8(std::string_view text, bool byte_order_mark)
         return false;
     if (byte_order_mark)
         return true;
-    const std::string s(text);
-    for (size_t i = 0; i < s.size();) {
+    for (size_t i = 0; i < text.size();) {
         char32_t code = 0;
-        size_t n = character_length(s, i);
-        if (n == 2 && decode_utf8(s, i, code) == 2 && cp437_byte_of(code) == unmapped_cp437)
+        size_t n = character_length(text, i);
+        if (n == 2 && decode_utf8(text, i, code) == 2 && cp437_byte_of(code) == unmapped_cp437)
             return false;
         i += n;
     }
@@ -71,12 +70,11 @@ std::string KeptTextLookup::utf8_of(std::string_view drawn, std::string_view pla
     return utf8_of_document_text(drawn);
 }
 
-std::string utf8_characters(std::string_view line, size_t from, size_t count)
+std::string utf8_characters(std::string_view s, size_t from, size_t count)
 {
-    const std::string s(line);
     size_t i = 0;
     for (size_t k = 0; k < from && i < s.size(); ++k) i += character_length(s, i);
     size_t end = i;
     for (size_t k = 0; k < count && end < s.size(); ++k) end += character_length(s, end);
-    return s.substr(i, end - i);
+    return std::string(s.substr(i, end - i));
 }

@@ -65,7 +65,7 @@ void append_utf8(std::string &out, char32_t code)
     }
 }
 
-std::size_t decode_utf8(const std::string &text, std::size_t i, char32_t &code)
+std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t &code)
 {
     auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
     unsigned b = byte(i);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The Unicode code point a code page 437 byte shows as (0x00 shows as a blank).
 char32_t cp437_glyph(uint8_t byte);
@@ -19,4 +20,4 @@ void append_utf8(std::string &out, char32_t code);
 // bytes, or 0 when the bytes there are not well-formed UTF-8 (a stray
 // continuation byte, a character cut short, an overlong form, a surrogate, a
 // code point above U+10FFFF). A byte below 0x80 is not decoded (0).
-std::size_t decode_utf8(const std::string &text, std::size_t i, char32_t &code);
+std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t &code);

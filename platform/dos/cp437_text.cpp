@@ -15,9 +15,8 @@ bool is_symbol_control(unsigned char b)
 
 }  // namespace
 
-bool is_utf8(std::string_view text)
+bool is_utf8(std::string_view s)
 {
-    const std::string s(text);
     char32_t code;
     for (std::size_t i = 0; i < s.size();) {
         if (static_cast<unsigned char>(s[i]) < 0x80) {
@@ -54,9 +53,8 @@ std::string utf8_from_cp437(std::string_view text, Cp437Controls controls)
     return out;
 }
 
-std::string cp437_from_utf8(std::string_view text, char missing)
+std::string cp437_from_utf8(std::string_view s, char missing)
 {
-    const std::string s(text);
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
