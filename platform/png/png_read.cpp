@@ -141,13 +141,14 @@ bool PngReader::read_header(PngHeader& header)
         return false;
     }
     header = r->header;
+    header_read_ = true;
     return true;
 }
 
 bool PngReader::read_rows(const std::function<void(const PngRowPiece&)>& take)
 {
     PngReading* r = state_.get();
-    if (!r->info) return false;  // no header was read
+    if (!header_read_) return false;  // no header, or not one whose rows can be read
     r->row.assign(r->png->get_rowbytes(r->png_ptr, r->info), 0);
     r->take = &take;
     if (read_passes(r)) return true;

@@ -53,6 +53,7 @@ private:
     std::unique_ptr<PngReading> state_;
     std::string reason_;
     bool missing_ = false;
+    bool header_read_ = false;  // read_header succeeded: the rows may be read
 };
 
 // The fewest bytes of compressed data that a picture of this header needs,
