@@ -94,25 +94,28 @@ void send_band(const PrintSettings& settings, PrinterStream& stream, const uint8
     if (settings.line_feed) put_byte(stream, 0x0A);
 }
 
+// The eight rows of band b, from the top; paper below the picture.
+void upright_band_rows(const MspPicture& p, size_t band, const uint8_t* paper, const uint8_t* rows[8])
+{
+    for (size_t j = 0; j < 8; ++j) {
+        const size_t r = 8 * band + j;
+        rows[j] = r < p.height ? p.bits + r * p.row_bytes : paper;
+    }
+}
+
 void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStream& stream)
 {
     const uint8_t command[] = {ESC, 'L'};
     const size_t columns = 8 * p.row_bytes;
     const size_t bands = (p.height + 7) / 8;
-    const std::vector<uint8_t> paper(p.row_bytes, 0xFF);  // rows below the picture
-    auto band_rows = [&](size_t band, const uint8_t* rows[8]) {
-        for (size_t j = 0; j < 8; ++j) {
-            const size_t r = 8 * band + j;
-            rows[j] = r < p.height ? p.bits + r * p.row_bytes : paper.data();
-        }
-    };
     if (columns > MAX_GRAPHICS_COLUMNS) {
         // Bands wider than one command's count (a PBM or PNG picture): each
         // built apart, then sent in parts.
+        const std::vector<uint8_t> paper(p.row_bytes, 0xFF);
         std::vector<uint8_t> band(columns);
         for (size_t b = 0; b < bands; ++b) {
             const uint8_t* rows[8];
-            band_rows(b, rows);
+            upright_band_rows(p, b, paper.data(), rows);
             upright_columns(rows, p.row_bytes, band.data());
             send_band(settings, stream, command, sizeof command, columns, 1, band.data());
         }
@@ -122,12 +125,13 @@ void send_upright(const PrintSettings& settings, const MspPicture& p, PrinterStr
     const BandFrame frame = band_frame(settings, sizeof command, columns, 1);
     const size_t per_block = bands_per_block(frame, bands);
     PieceBuffer block(per_block * frame.length());
+    const std::vector<uint8_t> paper(p.row_bytes, 0xFF);  // rows below the picture
     for (size_t first = 0; first < bands; first += per_block) {
         const size_t count = std::min(per_block, bands - first);
         uint8_t* const piece = block.next_piece();
         for (size_t b = 0; b < count; ++b) {
             const uint8_t* rows[8];
-            band_rows(first + b, rows);
+            upright_band_rows(p, first + b, paper.data(), rows);
             uint8_t* out = piece + b * frame.length();
             frame_band(settings, frame, command, sizeof command, columns, out);
             upright_columns(rows, p.row_bytes, out + frame.head);
